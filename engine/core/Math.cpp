@@ -1,0 +1,76 @@
+#include "engine/core/Math.hpp"
+
+namespace lf {
+
+Quat Quat::angleAxis(float degrees, Vec3 axis) {
+    Vec3 n = axis.normalized();
+    float half = degrees * kDegToRad * 0.5f;
+    float s = std::sin(half);
+    return {std::cos(half), n.x * s, n.y * s, n.z * s};
+}
+
+Quat Quat::fromEuler(Vec3 degrees) {
+    Quat qx = angleAxis(degrees.x, Vec3::right());
+    Quat qy = angleAxis(degrees.y, Vec3::up());
+    Quat qz = angleAxis(degrees.z, Vec3::forward());
+    return (qy * qx * qz).normalized();
+}
+
+Vec3 Quat::toEuler() const {
+    // Inverse of fromEuler's y * x * z order.
+    float sinX = 2.0f * (w * x - y * z);
+    float ex;
+    if (std::fabs(sinX) >= 0.9999f) {
+        ex = std::copysign(kPi / 2, sinX);
+        float ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
+        auto wrap = [](float d) { return d < 0 ? d + 360.0f : d; };
+        return {wrap(ex * kRadToDeg), wrap(ey * kRadToDeg), 0.0f};
+    }
+    ex = std::asin(sinX);
+    float ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+    float ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+    auto wrap = [](float d) {
+        d *= kRadToDeg;
+        return d < 0 ? d + 360.0f : d;
+    };
+    return {wrap(ex), wrap(ey), wrap(ez)};
+}
+
+Vec3 Quat::operator*(Vec3 v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = cross(u, v) * 2.0f;
+    return v + t * w + cross(u, t);
+}
+
+Quat Quat::normalized() const {
+    float l = std::sqrt(w * w + x * x + y * y + z * z);
+    if (l < 1e-9f)
+        return identity();
+    return {w / l, x / l, y / l, z / l};
+}
+
+float dot(const Quat& a, const Quat& b) { return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z; }
+
+Quat slerp(Quat a, Quat b, float t) {
+    float d = dot(a, b);
+    if (d < 0) {
+        b = {-b.w, -b.x, -b.y, -b.z};
+        d = -d;
+    }
+    if (d > 0.9995f) {
+        Quat r{a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+        return r.normalized();
+    }
+    float theta = std::acos(std::clamp(d, -1.0f, 1.0f));
+    float s = std::sin(theta);
+    float wa = std::sin((1 - t) * theta) / s;
+    float wb = std::sin(t * theta) / s;
+    return Quat{a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb}.normalized();
+}
+
+float angleBetween(const Quat& a, const Quat& b) {
+    float d = std::min(std::fabs(dot(a, b)), 1.0f);
+    return 2.0f * std::acos(d) * kRadToDeg;
+}
+
+} // namespace lf
