@@ -49,7 +49,9 @@ Quat Quat::normalized() const {
     return {w / l, x / l, y / l, z / l};
 }
 
-float dot(const Quat& a, const Quat& b) { return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z; }
+float dot(const Quat& a, const Quat& b) {
+    return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 Quat slerp(Quat a, Quat b, float t) {
     float d = dot(a, b);
@@ -65,7 +67,8 @@ Quat slerp(Quat a, Quat b, float t) {
     float s = std::sin(theta);
     float wa = std::sin((1 - t) * theta) / s;
     float wb = std::sin(t * theta) / s;
-    return Quat{a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb}.normalized();
+    return Quat{a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb}
+        .normalized();
 }
 
 float angleBetween(const Quat& a, const Quat& b) {

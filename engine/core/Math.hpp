@@ -9,8 +9,12 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegToRad = kPi / 180.0f;
 constexpr float kRadToDeg = 180.0f / kPi;
 
-inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 struct Vec2 {
     float x = 0, y = 0;
@@ -52,13 +56,21 @@ struct Vec3 {
     static constexpr Vec3 right() { return {1, 0, 0}; }
 };
 
-inline constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline constexpr Vec3 scale(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline constexpr float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline constexpr Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
-inline Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+inline float distance(Vec3 a, Vec3 b) {
+    return (a - b).length();
+}
+inline Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 // Unit quaternion; rotations compose as in (parent * child).
 struct Quat {
@@ -93,7 +105,9 @@ struct Color {
     static constexpr Color white() { return {1, 1, 1, 1}; }
     static constexpr Color black() { return {0, 0, 0, 1}; }
     static constexpr Color clear() { return {0, 0, 0, 0}; }
-    static constexpr Color rgb(int r, int g, int b, float a = 1) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
+    static constexpr Color rgb(int r, int g, int b, float a = 1) {
+        return {r / 255.0f, g / 255.0f, b / 255.0f, a};
+    }
 };
 
 inline Color lerpUnclamped(Color a, Color b, float t) {

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/sequence/Sequence.hpp"
+
+namespace lf {
+
+class Engine;
+class GameObject;
+class Transform;
+class Collider;
+
+// Base of every behaviour attached to a scene object. The engine calls the hooks at fixed moments
+// (creation, switch-on/off, scene start, frame and physics ticks, trigger contacts, app pause/quit,
+// destruction); a component never outlives its object.
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, on an object that is active in the hierarchy, and switched on.
+    bool isActiveAndEnabled() const { return switchedOn_; }
+
+    // Runs the sequence at once up to its first wait; it ends when this object is switched off.
+    SequenceHandle startSequence(Sequence sequence);
+    void stopAllSequences();
+    // Delayed and repeating calls on game time; cancelInvoke drops all of this component's calls.
+    void invoke(std::function<void()> call, float delaySeconds);
+    void invokeRepeating(std::function<void()> call, float delaySeconds, float rateSeconds);
+    void cancelInvoke();
+    bool isInvoking() const;
+
+protected:
+    Component() = default;
+
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onStart() {}
+    virtual void onFrame() {}
+    virtual void onPhysicsStep() {}
+    virtual void onTrigger(Collider& /*other*/) {}
+    virtual void onAppPause(bool /*paused*/) {}
+    virtual void onAppQuit() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool switchedOn_ = false;
+    bool started_ = false;
+    bool pendingStart_ = false;
+    bool inBatch_ = false;
+    size_t registryIndex_ = 0;
+};
+
+} // namespace lf

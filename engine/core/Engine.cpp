@@ -1,0 +1,392 @@
+#include "engine/core/Engine.hpp"
+
+#include <algorithm>
+
+#include "engine/audio/AudioBackend.hpp"
+#include "engine/core/FrameRenderer.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/Device.hpp"
+#include "engine/platform/Haptics.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/Random.hpp"
+#include "engine/storage/DataFolder.hpp"
+#include "engine/storage/PrefsStore.hpp"
+#include "engine/tween/Tweener.hpp"
+#include "engine/ui/PointerRouter.hpp"
+
+namespace lf {
+
+namespace {
+constexpr int kMaxPhysicsStepsPerFrame = 20;
+}
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), log_(std::make_unique<Log>()),
+      random_(std::make_unique<Random>(options_.seed)), haptics_(std::make_unique<Haptics>()),
+      device_(std::make_unique<Device>("lanternfall-device")),
+      dataFolder_(std::make_unique<DataFolder>(options_.dataDir)),
+      prefs_(std::make_unique<PrefsStore>(*dataFolder_, *log_)), tweener_(std::make_unique<Tweener>()),
+      audio_(std::make_unique<SilentAudioBackend>()), physics_(std::make_unique<PhysicsWorld>()) {
+    prefs_->load();
+}
+
+Engine::~Engine() {
+    // Hooks of a dying engine must not run into half-destroyed services: drop coroutines first.
+    sequences_.stopAll();
+    objects_.clear();
+}
+
+void Engine::addScene(std::string name, SceneBuilder builder) {
+    scenes_.push_back({std::move(name), std::move(builder)});
+}
+
+void Engine::loadScene(int index) {
+    if (index < 0 || index >= sceneCount()) {
+        log().error("Scene index " + std::to_string(index) + " is not in the build");
+        return;
+    }
+    pendingScene_ = index;
+}
+
+const std::string& Engine::activeSceneName() const {
+    static const std::string none;
+    return activeScene_ >= 0 ? scenes_[activeScene_].name : none;
+}
+
+GameObject& Engine::createObject(std::string name, Transform* parent) {
+    auto object = std::make_shared<GameObject>(*this, std::move(name));
+    objects_.push_back(object);
+    if (parent) {
+        object->transform().setParent(parent, false);
+    }
+    return *object;
+}
+
+GameObject& Engine::instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
+    beginBatch();
+    GameObject& object = createObject(tmpl.name, parent);
+    if (tmpl.build) {
+        tmpl.build(object);
+    }
+    object.transform().setPosition(position);
+    object.transform().setRotation(rotation);
+    endBatch();
+    return object;
+}
+
+GameObject& Engine::instantiate(const Template& tmpl, Transform* parent) {
+    beginBatch();
+    GameObject& object = createObject(tmpl.name, parent);
+    if (tmpl.build) {
+        tmpl.build(object);
+    }
+    endBatch();
+    return object;
+}
+
+void Engine::markDestroyed(GameObject& object) {
+    object.destroyed_ = true;
+    for (Transform* child : object.transform().children()) {
+        markDestroyed(child->gameObject());
+    }
+}
+
+void Engine::destroy(GameObject& object) {
+    if (object.destroyed_) {
+        return;
+    }
+    bool wasActive = object.activeInHierarchy();
+    markDestroyed(object);
+    if (wasActive) {
+        object.refreshSubtree();
+    }
+    toDestroy_.push_back(&object);
+}
+
+void Engine::destroyImmediate(GameObject& object) {
+    destroy(object);
+    toDestroy_.erase(std::remove(toDestroy_.begin(), toDestroy_.end(), &object), toDestroy_.end());
+    finalizeDestroy(object);
+    std::erase_if(objects_,
+                  [&](const std::shared_ptr<GameObject>& o) { return o.get() == &object || o->finalized_; });
+}
+
+void Engine::dontDestroyOnLoad(GameObject& object) {
+    Transform* root = &object.transform();
+    while (root->parent()) {
+        root = root->parent();
+    }
+    root->gameObject().survivesLoad_ = true;
+}
+
+GameObject* Engine::findObject(std::string_view name) const {
+    for (auto& o : objects_) {
+        if (o->name() == name && o->activeInHierarchy()) {
+            return o.get();
+        }
+    }
+    return nullptr;
+}
+
+void Engine::beginBatch() {
+    ++batchDepth_;
+}
+
+void Engine::endBatch() {
+    if (--batchDepth_ > 0) {
+        return;
+    }
+    auto batch = std::move(batch_);
+    batch_.clear();
+    for (Component* c : batch) {
+        c->inBatch_ = false;
+    }
+    for (Component* c : batch) {
+        if (!c->created_ && !c->gameObject().isDestroyed() && c->gameObject().activeInHierarchy()) {
+            c->created_ = true;
+            c->onCreate();
+        }
+    }
+    for (Component* c : batch) {
+        if (!c->gameObject().finalized_) {
+            refresh(*c);
+        }
+    }
+}
+
+void Engine::registerComponent(Component& component) {
+    component.registryIndex_ = registry_.size();
+    registry_.push_back(&component);
+    if (batchDepth_ > 0) {
+        component.inBatch_ = true;
+        batch_.push_back(&component);
+        return;
+    }
+    refresh(component);
+}
+
+void Engine::refresh(Component& c) {
+    if (c.inBatch_) {
+        return;
+    }
+    GameObject& object = c.gameObject();
+    if (object.activeInHierarchy() && !c.created_) {
+        c.created_ = true;
+        c.onCreate();
+    }
+    bool objectActive = object.activeInHierarchy();
+    bool wanted = objectActive && c.enabled_ && c.created_;
+    if (wanted && !c.switchedOn_) {
+        c.switchedOn_ = true;
+        c.onEnable();
+        if (!c.started_) {
+            addPendingStart(c);
+        }
+    } else if (!wanted && c.switchedOn_) {
+        c.switchedOn_ = false;
+        c.onDisable();
+    }
+    if (!objectActive) {
+        sequences_.stopOwner(&c);
+    }
+}
+
+void Engine::addPendingStart(Component& component) {
+    if (component.pendingStart_) {
+        return;
+    }
+    component.pendingStart_ = true;
+    pendingStarts_.push_back(&component);
+}
+
+void Engine::frameHeadless() {
+    frame(1.0 / time_.effectiveFrameRate());
+}
+
+void Engine::runGameSeconds(double seconds, int64_t maxFrames) {
+    double end = time_.time + seconds;
+    for (int64_t i = 0; i < maxFrames && time_.time < end - 1e-9; ++i) {
+        frameHeadless();
+    }
+}
+
+void Engine::frame(double realSeconds) {
+    advanceClock(realSeconds);
+    carryOutSceneLoad();
+    runSceneStarts();
+    runPhysicsSteps();
+    routePointerClicks(*this);
+    tickFrame();
+    sequences_.resumeDue(time_);
+    invokes_.runDue(time_.time);
+    tweener_->update(TweenUpdate::Frame, time_.deltaTime);
+    if (renderer_) {
+        renderer_->render(*this);
+    }
+    sequences_.resumeEndOfFrame(time_);
+    destroyPending();
+    input_.endFrame();
+    prefs_->tick(time_.unscaledTime);
+    compactRegistry();
+}
+
+void Engine::advanceClock(double realSeconds) {
+    float real =
+        static_cast<float>(std::clamp(realSeconds, 0.0, static_cast<double>(Time::kMaxFrameSeconds)));
+    time_.unscaledDeltaTime = real;
+    time_.deltaTime = real * time_.timeScale;
+    time_.unscaledTime += real;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+}
+
+void Engine::carryOutSceneLoad() {
+    if (pendingScene_ < 0) {
+        return;
+    }
+    int index = std::exchange(pendingScene_, -1);
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_) {
+        if (!o->transform().parent() && !o->survivesLoad_) {
+            roots.push_back(o.get());
+        }
+    }
+    for (GameObject* root : roots) {
+        destroy(*root);
+    }
+    destroyPending();
+    activeScene_ = index;
+    beginBatch();
+    scenes_[index].build(*this);
+    endBatch();
+}
+
+void Engine::runSceneStarts() {
+    auto pending = std::move(pendingStarts_);
+    pendingStarts_.clear();
+    for (Component* c : pending) {
+        if (!c) {
+            continue;
+        }
+        c->pendingStart_ = false;
+        if (c->switchedOn_ && !c->started_) {
+            c->started_ = true;
+            c->onStart();
+        }
+    }
+}
+
+void Engine::forEachLive(void (*call)(Component&)) {
+    size_t count = registry_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = registry_[i];
+        if (c && c->started_ && c->switchedOn_) {
+            call(*c);
+        }
+    }
+}
+
+void Engine::runPhysicsSteps() {
+    physicsAccumulator_ += time_.deltaTime;
+    float frameDelta = time_.deltaTime;
+    for (int steps = 0;
+         physicsAccumulator_ >= Time::kFixedStepSeconds - 1e-7 && steps < kMaxPhysicsStepsPerFrame; ++steps) {
+        physicsAccumulator_ -= Time::kFixedStepSeconds;
+        time_.inPhysicsStep = true;
+        time_.deltaTime = Time::kFixedStepSeconds;
+        forEachLive([](Component& c) { c.onPhysicsStep(); });
+        tweener_->update(TweenUpdate::Physics, Time::kFixedStepSeconds);
+        physics_->step(*this, Time::kFixedStepSeconds);
+        time_.inPhysicsStep = false;
+        time_.deltaTime = frameDelta;
+    }
+    physicsAccumulator_ = std::min(physicsAccumulator_, static_cast<double>(Time::kFixedStepSeconds));
+}
+
+void Engine::tickFrame() {
+    forEachLive([](Component& c) { c.onFrame(); });
+}
+
+void Engine::finalizeDestroy(GameObject& object) {
+    if (object.finalized_) {
+        return;
+    }
+    object.finalized_ = true;
+    auto children = object.transform().children();
+    for (Transform* child : children) {
+        finalizeDestroy(child->gameObject());
+    }
+    for (auto& c : object.components_) {
+        if (c->created_) {
+            c->onDestroy();
+        }
+        sequences_.stopOwner(c.get());
+        invokes_.cancelOwner(c.get());
+        registry_[c->registryIndex_] = nullptr;
+        ++registryHoles_;
+        if (c->pendingStart_) {
+            std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(),
+                         static_cast<Component*>(nullptr));
+        }
+        if (c->inBatch_) {
+            std::replace(batch_.begin(), batch_.end(), c.get(), static_cast<Component*>(nullptr));
+        }
+    }
+    if (Transform* parent = object.transform().parent(); parent && !parent->gameObject().finalized_) {
+        object.transform().detachFromParent();
+    }
+}
+
+void Engine::destroyPending() {
+    while (!toDestroy_.empty()) {
+        auto list = std::move(toDestroy_);
+        toDestroy_.clear();
+        for (GameObject* o : list) {
+            finalizeDestroy(*o);
+        }
+    }
+    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->finalized_; });
+}
+
+void Engine::compactRegistry() {
+    if (registryHoles_ < 256 || registryHoles_ * 2 < registry_.size()) {
+        return;
+    }
+    std::erase(registry_, nullptr);
+    for (size_t i = 0; i < registry_.size(); ++i) {
+        registry_[i]->registryIndex_ = i;
+    }
+    registryHoles_ = 0;
+}
+
+void Engine::setAudioBackend(std::unique_ptr<AudioBackend> backend) {
+    audio_ = std::move(backend);
+}
+
+void Engine::setPaused(bool paused) {
+    size_t count = registry_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (Component* c = registry_[i]; c && c->created_) {
+            c->onAppPause(paused);
+        }
+    }
+    if (paused) {
+        prefs_->flush();
+    }
+}
+
+void Engine::quit() {
+    if (quitting_) {
+        return;
+    }
+    quitting_ = true;
+    size_t count = registry_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (Component* c = registry_[i]; c && c->created_) {
+            c->onAppQuit();
+        }
+    }
+    prefs_->flush();
+}
+
+} // namespace lf

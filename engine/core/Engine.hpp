@@ -1,0 +1,162 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/Template.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/sequence/InvokeScheduler.hpp"
+#include "engine/sequence/SequenceScheduler.hpp"
+
+namespace lf {
+
+class Log;
+class Random;
+class Haptics;
+class Device;
+class DataFolder;
+class PrefsStore;
+class Tweener;
+class AudioBackend;
+class PhysicsWorld;
+class FrameRenderer;
+
+struct EngineOptions {
+    std::filesystem::path dataDir;
+    uint64_t seed = 1;
+    bool headless = true;
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+// The runtime: owns the scene objects, the clock, the schedulers and the platform services, and
+// runs one frame at a time in a fixed order. One engine per program (or per test).
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Scenes: index 0 is the boot scene. A load takes effect at the start of the next frame.
+    void addScene(std::string name, SceneBuilder builder);
+    int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    void loadScene(int index);
+    int activeSceneIndex() const { return activeScene_; }
+    const std::string& activeSceneName() const;
+    bool sceneLoadPending() const { return pendingScene_ >= 0; }
+
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    GameObject& instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    GameObject& instantiate(const Template& tmpl, Transform* parent);
+    // Switches the object off now and releases it (and its children) at the end of the frame.
+    void destroy(GameObject& object);
+    // For the rare case that cannot wait for the end of the frame.
+    void destroyImmediate(GameObject& object);
+    void dontDestroyOnLoad(GameObject& object);
+    // First object with this name that is active in the hierarchy.
+    GameObject* findObject(std::string_view name) const;
+    template <class T> std::vector<T*> findComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : registry_) {
+            auto* t = dynamic_cast<T*>(c);
+            if (t && (includeInactive || c->gameObject().activeInHierarchy())) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    size_t objectCount() const { return objects_.size(); }
+
+    // Creations made between begin and end (a scene build, a copy) defer their hooks: all
+    // creations run, then all switch-ons, once the whole content exists and is wired.
+    void beginBatch();
+    void endBatch();
+
+    // One frame of the given real duration (headless: see frameHeadless).
+    void frame(double realSeconds);
+    // One frame of exactly 1 / target frame rate.
+    void frameHeadless();
+    // Headless frames until the given game seconds have passed (or the frame limit is hit).
+    void runGameSeconds(double seconds, int64_t maxFrames = 100'000'000);
+    void setPaused(bool paused);
+    // Runs the app-quit hooks and flushes the store; the program ends after this.
+    void quit();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Log& log() { return *log_; }
+    Random& random() { return *random_; }
+    Haptics& haptics() { return *haptics_; }
+    Device& device() { return *device_; }
+    DataFolder& dataFolder() { return *dataFolder_; }
+    PrefsStore& prefs() { return *prefs_; }
+    Tweener& tweener() { return *tweener_; }
+    AudioBackend& audio() { return *audio_; }
+    void setAudioBackend(std::unique_ptr<AudioBackend> backend);
+    PhysicsWorld& physics() { return *physics_; }
+    SequenceScheduler& sequences() { return sequences_; }
+    InvokeScheduler& invokes() { return invokes_; }
+    void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+    bool headless() const { return options_.headless; }
+
+    // Called by components and objects; not for game code.
+    void registerComponent(Component& component);
+    void refresh(Component& component);
+    void addPendingStart(Component& component);
+
+private:
+    void advanceClock(double realSeconds);
+    void carryOutSceneLoad();
+    void runSceneStarts();
+    void runPhysicsSteps();
+    void tickFrame();
+    void destroyPending();
+    void finalizeDestroy(GameObject& object);
+    void markDestroyed(GameObject& object);
+    void forEachLive(void (*call)(Component&));
+    void compactRegistry();
+
+    EngineOptions options_;
+    Time time_;
+    Input input_;
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<DataFolder> dataFolder_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<Tweener> tweener_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    SequenceScheduler sequences_;
+    InvokeScheduler invokes_;
+    FrameRenderer* renderer_ = nullptr;
+
+    struct Scene {
+        std::string name;
+        SceneBuilder build;
+    };
+    std::vector<Scene> scenes_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<Component*> registry_;
+    size_t registryHoles_ = 0;
+    std::vector<Component*> pendingStarts_;
+    std::vector<Component*> batch_;
+    int batchDepth_ = 0;
+    std::vector<GameObject*> toDestroy_;
+    double physicsAccumulator_ = 0;
+    bool quitting_ = false;
+};
+
+} // namespace lf

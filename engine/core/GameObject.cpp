@@ -1,0 +1,61 @@
+#include "engine/core/GameObject.hpp"
+
+#include "engine/core/Engine.hpp"
+
+namespace lf {
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (!o.activeSelf_ || o.destroyed_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) {
+        return;
+    }
+    bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    hierarchyActivityChanged(wasActive);
+}
+
+void GameObject::destroy() {
+    engine_.destroy(*this);
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner_ = this;
+    components_.push_back(std::move(component));
+    engine_.registerComponent(c);
+}
+
+void GameObject::hierarchyActivityChanged(bool wasActive) {
+    if (activeInHierarchy() != wasActive) {
+        refreshSubtree();
+    }
+}
+
+void GameObject::refreshSubtree() {
+    // Index loops: a hook may add components or children while we walk.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        engine_.refresh(*components_[i]);
+    }
+    auto children = transform_.children();
+    for (Transform* child : children) {
+        if (child->gameObject().activeSelf_) {
+            child->gameObject().refreshSubtree();
+        }
+    }
+}
+
+} // namespace lf

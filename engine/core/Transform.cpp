@@ -1,0 +1,108 @@
+#include "engine/core/Transform.hpp"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.hpp"
+
+namespace lf {
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(Quat world) {
+    localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world;
+}
+
+Vec3 Transform::lossyScale() const {
+    return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    Vec3 p = localRotation_ * scale(localScale_, local) + localPosition_;
+    return parent_ ? parent_->transformPoint(p) : p;
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    Vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
+    p = localRotation_.inverse() * (p - localPosition_);
+    auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+    return {safeDiv(p.x, localScale_.x), safeDiv(p.y, localScale_.y), safeDiv(p.z, localScale_.z)};
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) {
+        return;
+    }
+    Vec3 worldPos = position();
+    Quat worldRot = rotation();
+    Vec3 worldScale = lossyScale();
+    bool wasActive = owner_.activeInHierarchy();
+    detachFromParent();
+    parent_ = parent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+    }
+    if (worldPositionStays) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
+        auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+        localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    }
+    owner_.hierarchyActivityChanged(wasActive);
+}
+
+void Transform::detachFromParent() {
+    if (!parent_) {
+        return;
+    }
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+}
+
+int Transform::siblingIndex() const {
+    if (!parent_) {
+        return 0;
+    }
+    auto& siblings = parent_->children_;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::setAsLastSibling() {
+    if (!parent_) {
+        return;
+    }
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    siblings.push_back(this);
+}
+
+Transform* Transform::find(std::string_view name) const {
+    for (Transform* c : children_) {
+        if (c->gameObject().name() == name) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+bool Transform::isChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &other) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace lf

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+
+namespace lf {
+
+class GameObject;
+
+// Position, rotation and scale of one scene object relative to its parent, and the hierarchy
+// itself. World values are derived on demand by walking up the parents.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = q; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return localRotation_.toEuler(); }
+    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::fromEuler(degrees); }
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    Vec3 lossyScale() const;
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+
+    // Maps a point of this transform's local space into the world.
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+    Transform* parent() const { return parent_; }
+    // Re-parents this transform; with worldPositionStays the world pose is kept.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* child(int index) const { return children_.at(index); }
+    int siblingIndex() const;
+    void setAsLastSibling();
+    // Finds a direct child by object name.
+    Transform* find(std::string_view name) const;
+    bool isChildOf(const Transform& other) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void detachFromParent();
+
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
+};
+
+} // namespace lf

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace lf {
+
+// What the game asks of the device it runs on: its language, leaving the game, opening a web page
+// and freeing memory. This desktop build records the requests instead of acting on them, which is
+// also what tests read back.
+class Device {
+public:
+    explicit Device(std::string uniqueId) : uniqueId_(std::move(uniqueId)) {}
+
+    // English name of the user's language from LC_ALL, LC_MESSAGES, then LANG; "English" when unknown.
+    std::string language() const;
+    // English name for a POSIX locale such as "fr_FR.UTF-8"; "English" when unknown.
+    static std::string languageForLocale(std::string_view locale);
+
+    // Recorded only; nothing is launched.
+    void openUrl(std::string url) { openedUrls_.push_back(std::move(url)); }
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+
+    // The main loop polls this and leaves at the end of the frame.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    void collectGarbage() { ++gcCount_; }
+    void unloadUnusedAssets() { ++unloadCount_; }
+    int gcCount() const { return gcCount_; }
+    int unloadCount() const { return unloadCount_; }
+
+    // Stable per install; chosen by whoever builds the Device.
+    const std::string& uniqueId() const { return uniqueId_; }
+
+private:
+    std::string uniqueId_;
+    std::vector<std::string> openedUrls_;
+    bool quitRequested_ = false;
+    int gcCount_ = 0;
+    int unloadCount_ = 0;
+};
+
+} // namespace lf

@@ -1,0 +1,25 @@
+#include "engine/platform/Log.hpp"
+
+#include <algorithm>
+#include <iostream>
+
+namespace lf {
+
+bool Log::contains(std::string_view text) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.text == text; });
+}
+
+void Log::append(LogLevel level, std::string_view text) {
+    if (echo_) {
+        std::cerr << (level == LogLevel::Error ? "[error] " : "[info] ") << text << '\n';
+    }
+    if (capacity_ == 0) {
+        return;
+    }
+    if (entries_.size() >= capacity_) {
+        entries_.pop_front();
+    }
+    entries_.push_back({level, std::string(text)});
+}
+
+} // namespace lf

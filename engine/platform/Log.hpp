@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace lf {
+
+enum class LogLevel { Info, Error };
+
+struct LogEntry {
+    LogLevel level = LogLevel::Info;
+    std::string text;
+};
+
+// The game's message sink. Every line is kept in a bounded capture (oldest dropped first) so tests and
+// debug views can read what happened; echo to stderr is opt-in. Used from the main thread only.
+class Log {
+public:
+    static constexpr std::size_t kDefaultCapacity = 10000;
+
+    explicit Log(std::size_t capacity = kDefaultCapacity) : capacity_(capacity) {}
+
+    void info(std::string_view text) { append(LogLevel::Info, text); }
+    void error(std::string_view text) { append(LogLevel::Error, text); }
+
+    const std::deque<LogEntry>& entries() const { return entries_; }
+    void clear() { entries_.clear(); }
+    // True when some captured line equals text exactly, whatever its level.
+    bool contains(std::string_view text) const;
+
+    // Also writes each new line to stderr as "[info] text" / "[error] text".
+    void setEcho(bool echo) { echo_ = echo; }
+    bool echo() const { return echo_; }
+
+private:
+    void append(LogLevel level, std::string_view text);
+
+    std::deque<LogEntry> entries_;
+    std::size_t capacity_;
+    bool echo_ = false;
+};
+
+} // namespace lf

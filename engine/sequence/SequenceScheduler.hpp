@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/sequence/Sequence.hpp"
+
+namespace lf {
+
+class Component;
+struct Time;
+
+struct SequenceEntry {
+    Sequence::Handle handle;
+    const Component* owner = nullptr;
+    bool stopped = false;
+    bool running = false;
+    bool finished() const { return stopped || !handle || handle.done(); }
+};
+
+// Owns every running sequence. Resumes them at the frame's fixed points; stopping is deferred to a
+// sweep so that a sequence may stop itself (or its object) from inside.
+class SequenceScheduler {
+public:
+    SequenceScheduler() = default;
+    ~SequenceScheduler();
+    SequenceScheduler(const SequenceScheduler&) = delete;
+    SequenceScheduler& operator=(const SequenceScheduler&) = delete;
+
+    SequenceHandle start(const Component* owner, Sequence sequence, const Time& time);
+    // Frame step 7: sequences whose wait is over (never the ones that suspended in this frame).
+    void resumeDue(const Time& time);
+    // Frame step 9: sequences waiting for the end of the frame.
+    void resumeEndOfFrame(const Time& time);
+    void stopOwner(const Component* owner);
+    void stopAll();
+    size_t runningCount() const;
+
+private:
+    void resume(SequenceEntry& entry, const Time& time);
+    static bool due(const SequenceEntry& entry, const Time& time);
+    void sweep();
+
+    std::vector<std::shared_ptr<SequenceEntry>> entries_;
+    int depth_ = 0;
+};
+
+} // namespace lf

@@ -1,0 +1,218 @@
+#include "engine/storage/PrefsStore.hpp"
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Log.hpp"
+#include "engine/storage/DataFolder.hpp"
+
+namespace lf {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kInts = "ints";
+constexpr const char* kFloats = "floats";
+constexpr const char* kStrings = "strings";
+
+std::optional<int32_t> asInt32(const Json& v) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<uint64_t>();
+        return u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                   ? std::optional(static_cast<int32_t>(u))
+                   : std::nullopt;
+    }
+    if (!v.is_number_integer()) {
+        return std::nullopt;
+    }
+    const auto i = v.get<int64_t>();
+    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(i);
+}
+
+std::optional<float> asFloat(const Json& v) {
+    if (!v.is_number()) {
+        return std::nullopt;
+    }
+    const auto f = static_cast<float>(v.get<double>());
+    return std::isfinite(f) ? std::optional(f) : std::nullopt;
+}
+
+// Anything else is not a file this store wrote, so it is treated as damaged rather than guessed at.
+bool hasKnownSectionsOnly(const Json& root) {
+    if (!root.is_object()) {
+        return false;
+    }
+    for (const auto& item : root.items()) {
+        if (item.key() != kInts && item.key() != kFloats && item.key() != kStrings) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads one typed section into out; false when the section or one of its values has the wrong shape.
+template <typename Convert>
+bool readSection(const Json& root, const char* section, Convert convert,
+                 std::map<std::string, std::variant<int32_t, float, std::string>, std::less<>>& out) {
+    const auto it = root.find(section);
+    if (it == root.end()) {
+        return true;
+    }
+    if (!it->is_object()) {
+        return false;
+    }
+    for (const auto& [key, value] : it->items()) {
+        auto converted = convert(value);
+        if (!converted || !out.emplace(key, std::move(*converted)).second) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void PrefsStore::load() {
+    values_.clear();
+    dirty_ = false;
+    dirtySinceSeconds_.reset();
+    if (!folder_.exists(kFileName)) {
+        return;
+    }
+    const auto text = folder_.readText(kFileName);
+    if (!text) {
+        log_.error("Preference store file could not be read; starting empty");
+        return;
+    }
+    const Json root = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    const bool knownSectionsOnly = hasKnownSectionsOnly(root);
+    const auto toString = [](const Json& v) {
+        return v.is_string() ? std::optional(v.get<std::string>()) : std::nullopt;
+    };
+    const bool valid = knownSectionsOnly && readSection(root, kInts, asInt32, values_) &&
+                       readSection(root, kFloats, asFloat, values_) &&
+                       readSection(root, kStrings, toString, values_);
+    if (!valid) {
+        values_.clear();
+        setAsideDamagedFile();
+    }
+}
+
+void PrefsStore::setAsideDamagedFile() {
+    if (!folder_.rename(kFileName, kDamagedFileName)) {
+        log_.error("Preference store file is damaged and could not be set aside; starting empty");
+        return;
+    }
+    log_.error("Preference store file is damaged; kept as prefs.json.damaged and starting empty");
+}
+
+int32_t PrefsStore::getInt(std::string_view key, int32_t def) const {
+    const auto it = values_.find(key);
+    const auto* value = it == values_.end() ? nullptr : std::get_if<int32_t>(&it->second);
+    return value ? *value : def;
+}
+
+float PrefsStore::getFloat(std::string_view key, float def) const {
+    const auto it = values_.find(key);
+    const auto* value = it == values_.end() ? nullptr : std::get_if<float>(&it->second);
+    return value ? *value : def;
+}
+
+std::string PrefsStore::getString(std::string_view key, std::string def) const {
+    const auto it = values_.find(key);
+    const auto* value = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return value ? *value : def;
+}
+
+void PrefsStore::setFloat(std::string_view key, float value) {
+    // JSON has no NaN or infinity; storing one would damage the file.
+    if (!std::isfinite(value)) {
+        log_.error("Preference '" + std::string(key) + "' not set: value is not a finite number");
+        return;
+    }
+    set(key, value);
+}
+
+void PrefsStore::set(std::string_view key, Value value) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::move(value));
+    } else if (it->second == value) {
+        return;
+    } else {
+        it->second = std::move(value);
+    }
+    markDirty();
+}
+
+void PrefsStore::deleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return;
+    }
+    values_.erase(it);
+    markDirty();
+}
+
+void PrefsStore::deleteAll() {
+    if (values_.empty()) {
+        return;
+    }
+    values_.clear();
+    markDirty();
+}
+
+void PrefsStore::markDirty() {
+    dirty_ = true;
+}
+
+bool PrefsStore::flush() {
+    if (!dirty_) {
+        return true;
+    }
+    Json root = {{kInts, Json::object()}, {kFloats, Json::object()}, {kStrings, Json::object()}};
+    for (const auto& [key, value] : values_) {
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                const char* section = std::is_same_v<T, int32_t> ? kInts
+                                      : std::is_same_v<T, float> ? kFloats
+                                                                 : kStrings;
+                root[section][key] = v;
+            },
+            value);
+    }
+    // Invalid UTF-8 in a string is replaced rather than allowed to throw and lose every other value.
+    const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    dirtySinceSeconds_.reset();
+    if (!folder_.writeAtomic(kFileName, std::string_view(text))) {
+        log_.error("Preference store could not be written; changes kept in memory");
+        return false;
+    }
+    dirty_ = false;
+    ++writeCount_;
+    return true;
+}
+
+void PrefsStore::tick(double unscaledNowSeconds) {
+    if (!dirty_) {
+        return;
+    }
+    if (!dirtySinceSeconds_) {
+        dirtySinceSeconds_ = unscaledNowSeconds;
+        return;
+    }
+    if (unscaledNowSeconds - *dirtySinceSeconds_ >= kAutoFlushSeconds) {
+        flush();
+    }
+}
+
+} // namespace lf

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace lf {
+
+class DataFolder;
+class Log;
+
+// The player's preferences (volume, options, small progress flags) as typed key-value pairs, kept in
+// memory and written to "prefs.json" in the data folder. Call load() once at start-up; changes reach
+// the disk on flush(), or by themselves through tick() a little after they are made, so a crash
+// loses at most the last few seconds. The folder and log must outlive the store.
+class PrefsStore {
+public:
+    static constexpr double kAutoFlushSeconds = 2.0;
+    static constexpr std::string_view kFileName = "prefs.json";
+    static constexpr std::string_view kDamagedFileName = "prefs.json.damaged";
+
+    PrefsStore(DataFolder& folder, Log& log) : folder_(folder), log_(log) {}
+
+    // Replaces what is in memory with the file. A missing file gives an empty store; a damaged one
+    // is set aside as prefs.json.damaged, logged, and the store starts empty. Never throws.
+    void load();
+
+    bool hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+    // Each getter returns def when the key is absent or holds another type.
+    int32_t getInt(std::string_view key, int32_t def = 0) const;
+    float getFloat(std::string_view key, float def = 0) const;
+    std::string getString(std::string_view key, std::string def = {}) const;
+    // A key holds one type at a time: setting another type replaces the value.
+    void setInt(std::string_view key, int32_t value) { set(key, value); }
+    // Non-finite values cannot be stored; they are logged and ignored.
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string value) { set(key, std::move(value)); }
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Writes the file if anything changed since the last write; false only when writing failed
+    // (the changes stay in memory and are tried again later).
+    bool flush();
+    // Call every frame with the unscaled clock. A change is noticed at the next tick and written
+    // once kAutoFlushSeconds have passed since then.
+    void tick(double unscaledNowSeconds);
+
+    bool dirty() const { return dirty_; }
+    // Successful file writes since construction.
+    int writeCount() const { return writeCount_; }
+
+private:
+    using Value = std::variant<int32_t, float, std::string>;
+
+    void set(std::string_view key, Value value);
+    void markDirty();
+    void setAsideDamagedFile();
+
+    DataFolder& folder_;
+    Log& log_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool dirty_ = false;
+    std::optional<double> dirtySinceSeconds_;
+    int writeCount_ = 0;
+};
+
+} // namespace lf

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.hpp"
+#include "support/TempDir.hpp"
+
+namespace lf::test {
+
+// A headless engine on a fresh data folder.
+class EngineFixture : public testing::Test {
+protected:
+    EngineFixture()
+        : dataDir(freshTempDir()), engine(std::make_unique<Engine>(EngineOptions{dataDir, 7, true})) {}
+
+    // Rebuilds the engine on the same data folder, as a second launch would.
+    void relaunch() {
+        engine->quit();
+        engine.reset();
+        engine = std::make_unique<Engine>(EngineOptions{dataDir, 7, true});
+    }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<Engine> engine;
+};
+
+} // namespace lf::test
