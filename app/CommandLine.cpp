@@ -1,0 +1,108 @@
+#include "app/CommandLine.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace lf {
+
+namespace {
+
+bool parseSeconds(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out) && out >= 0;
+}
+
+bool parseSeed(const std::string& text, uint64_t& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && ptr == text.data() + text.size();
+}
+
+} // namespace
+
+std::filesystem::path CommandLine::defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "lanternfall";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local/share/lanternfall";
+    }
+    return std::filesystem::current_path() / "lanternfall-data";
+}
+
+std::string CommandLine::usage() {
+    return "usage: lanternfall [--headless] [--data-dir DIR] [--seconds N] [--autoplay] [--seed N]\n"
+           "                  [--summary] [--screenshot FILE] [--verbose] [--help]\n";
+}
+
+CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
+    Result r;
+    CommandLine& o = r.options;
+    o.dataDir = defaultDataDir();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--summary") {
+            o.summary = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data-dir") {
+            if (!value(v)) {
+                return r;
+            }
+            if (v.empty()) {
+                r.error = "option --data-dir needs a folder";
+                return r;
+            }
+            o.dataDir = v;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v)) {
+                return r;
+            }
+            if (!parseSeconds(v, s)) {
+                r.error = "option --seconds needs a number of seconds of 0 or more, not '" + v + "'";
+                return r;
+            }
+            o.seconds = s;
+        } else if (a == "--seed") {
+            if (!value(v)) {
+                return r;
+            }
+            if (!parseSeed(v, o.seed)) {
+                r.error = "option --seed needs a whole number of 0 or more, not '" + v + "'";
+                return r;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(v)) {
+                return r;
+            }
+            if (v.empty()) {
+                r.error = "option --screenshot needs a file name";
+                return r;
+            }
+            o.screenshot = v;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+} // namespace lf

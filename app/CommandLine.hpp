@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lf {
+
+// The program's options, parsed strictly: anything unknown or malformed is an error with a
+// one-line message naming it.
+struct CommandLine {
+    bool headless = false;
+    std::filesystem::path dataDir;
+    std::optional<double> seconds;
+    bool autoplay = false;
+    uint64_t seed = 1;
+    bool summary = false;
+    std::filesystem::path screenshot;
+    bool verbose = false;
+    bool help = false;
+
+    struct Result;
+    static Result parse(const std::vector<std::string>& args);
+    static std::string usage();
+    static std::filesystem::path defaultDataDir();
+};
+
+struct CommandLine::Result {
+    CommandLine options;
+    std::string error; // empty when the arguments were fine
+};
+
+} // namespace lf

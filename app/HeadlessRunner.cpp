@@ -1,0 +1,35 @@
+#include "app/HeadlessRunner.hpp"
+
+#include "app/Summary.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/platform/Device.hpp"
+
+namespace lf {
+
+namespace {
+constexpr double kProgressEverySeconds = 60;
+// Real frames allowed per game second before a frozen clock (time scale 0) ends the run anyway.
+constexpr double kFrameBudgetPerSecond = 120 * 20;
+} // namespace
+
+bool HeadlessRunner::stageReady() const {
+    return engine_.activeSceneIndex() >= 1 && !engine_.sceneLoadPending();
+}
+
+void HeadlessRunner::run(double seconds, const std::function<void(const std::string&)>& progress) {
+    double end = engine_.time().time + seconds;
+    double nextProgress = engine_.time().time + kProgressEverySeconds;
+    auto budget = static_cast<long long>((seconds + 10) * kFrameBudgetPerSecond);
+    for (long long frame = 0; frame < budget && !engine_.device().quitRequested(); ++frame) {
+        if (stageReady() && engine_.time().time >= end - 1e-9) {
+            return;
+        }
+        engine_.frameHeadless();
+        if (engine_.time().time >= nextProgress) {
+            nextProgress += kProgressEverySeconds;
+            progress(Summary::progressLine(engine_));
+        }
+    }
+}
+
+} // namespace lf

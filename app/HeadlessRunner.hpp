@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace lf {
+
+class Engine;
+
+// Runs the game without a window in fixed frames, as fast as the machine allows, reporting a
+// progress line every minute of game time.
+class HeadlessRunner {
+public:
+    explicit HeadlessRunner(Engine& engine) : engine_(engine) {}
+    // Runs until `seconds` of game time have passed, and at least until the stored stage scene
+    // has had its first frame. Stops early if the game asks to quit.
+    void run(double seconds, const std::function<void(const std::string&)>& progress);
+    bool stageReady() const;
+
+private:
+    Engine& engine_;
+};
+
+} // namespace lf

@@ -1,0 +1,79 @@
+#include "app/Program.hpp"
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "app/CommandLine.hpp"
+#include "app/HeadlessRunner.hpp"
+#include "app/Summary.hpp"
+#include "content/ContentData.hpp"
+#include "content/audio/SoundBank.hpp"
+#include "content/scenes/SceneCatalog.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/platform/Log.hpp"
+
+namespace lf {
+
+namespace {
+
+constexpr double kDefaultHeadlessSeconds = 60;
+
+bool displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+} // namespace
+
+int Program::run(const std::vector<std::string>& args) {
+    auto parsed = CommandLine::parse(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "lanternfall: " << parsed.error << "\n" << CommandLine::usage();
+        return 2;
+    }
+    CommandLine options = parsed.options;
+    if (options.help) {
+        std::cout << CommandLine::usage();
+        return 0;
+    }
+    if (!options.headless && !displayAvailable()) {
+        std::cout << "No display found; running headless." << std::endl;
+        options.headless = true;
+    }
+    if (!options.headless) {
+        std::cout << "The window is not part of this build yet; running headless." << std::endl;
+        options.headless = true;
+    }
+    if (!options.seconds) {
+        options.seconds = kDefaultHeadlessSeconds;
+        std::cout << "Running " << kDefaultHeadlessSeconds << " seconds of game time (use --seconds N)."
+                  << std::endl;
+    }
+
+    std::unique_ptr<Engine> engine;
+    try {
+        engine = std::make_unique<Engine>(EngineOptions{options.dataDir, options.seed, options.headless});
+    } catch (const std::exception& e) {
+        std::cerr << "lanternfall: cannot use the data folder " << options.dataDir << ": " << e.what()
+                  << "\n";
+        return 1;
+    }
+    engine->log().setEcho(options.verbose);
+    auto data =
+        std::make_shared<const ContentData>(ContentData::load(ContentData::defaultDir(), engine->log()));
+    auto sounds = std::make_shared<const SoundBank>(SoundBank::synthesize());
+    SceneCatalog::registerAll(*engine, data, sounds);
+    engine->loadScene(0);
+
+    HeadlessRunner runner(*engine);
+    runner.run(*options.seconds, [&](const std::string& line) { std::cout << line << std::endl; });
+    engine->quit();
+    if (options.summary) {
+        std::cout << Summary::json(*engine) << std::endl;
+    }
+    return 0;
+}
+
+} // namespace lf

@@ -1,0 +1,224 @@
+#include "content/scenes/StageScene.hpp"
+
+#include "content/ContentData.hpp"
+#include "content/audio/SoundBank.hpp"
+#include "content/scenes/Battlefield.hpp"
+#include "content/scenes/RunInterface.hpp"
+#include "engine/animation/AnimationClip.hpp"
+#include "engine/animation/ClipPlayer.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/presentation/SoundManager.hpp"
+#include "game/presentation/UIManager.hpp"
+
+namespace lf {
+
+namespace {
+
+constexpr Color kPanelDark{0.09f, 0.11f, 0.18f, 0.92f};
+constexpr Color kBoxColor{0.16f, 0.19f, 0.29f, 1};
+constexpr Color kSwitchOff{0.32f, 0.34f, 0.42f, 1};
+constexpr Color kSwitchOn{0.30f, 0.78f, 0.42f, 1};
+constexpr float kTransitionSeconds = 0.5f;
+
+AudioSource& addSource(Engine& engine, Transform& parent, const char* name) {
+    return engine.createObject(name, &parent).addComponent<AudioSource>();
+}
+
+} // namespace
+
+StageScene::StageScene(Engine& engine, const ContentData& data, const SoundBank& sounds, int stageIndex)
+    : engine_(engine), data_(data), sounds_(sounds), stage_(stageIndex), look_(data.stages.at(stageIndex)),
+      ui_(engine) {}
+
+void StageScene::build() {
+    // The game manager comes first so that its scene start (which the other starts read) runs first.
+    buildManagers();
+    buildSound();
+    Battlefield field(engine_, data_, sounds_, look_, data_.waves.at(stage_));
+    field.build();
+    GameObject& canvas = ui_.canvas("Canvas", 0);
+    buildTopBar(canvas.transform());
+    buildBottomMenu(canvas.transform());
+    RunInterface(engine_, field, look_, *game_).build(*battlePage_, canvas.transform(), *runCoins_);
+    buildSettingsPanel(canvas.transform());
+    buildEndPanels(canvas.transform());
+    buildTransition(canvas.transform());
+}
+
+void StageScene::buildManagers() {
+    game_ = &engine_.createObject("GameManager").addComponent<GameManager>();
+    menus_ = &engine_.createObject("UIManager").addComponent<UIManager>();
+    menus_->fadeDuration = data_.menu.fadeDuration;
+    menus_->bottomMenuOnColor = data_.menu.tabOnColor;
+    menus_->bottomMenuOffColor = data_.menu.tabOffColor;
+}
+
+void StageScene::buildSound() {
+    GameObject& host = engine_.createObject("SoundManager");
+    AudioSource& effects = addSource(engine_, host.transform(), "Sound");
+    AudioSource& backup = addSource(engine_, host.transform(), "BackupSound");
+    AudioSource& music = addSource(engine_, host.transform(), "Music");
+    music.clip = sounds_.inGameMusic;
+    music.loop = true;
+    music.playOnAwake = true;
+    music.setVolume(0.2f);
+
+    sound_ = &host.addComponent<SoundManager>();
+    sound_->sound = &effects;
+    sound_->backupSound = &backup;
+    sound_->musicAudioSource = &music;
+    sound_->levelCompleteSound = sounds_.levelComplete;
+    sound_->gameoverSound = sounds_.gameOver;
+    sound_->buttonClickSound = sounds_.click;
+    sound_->mainMenuMusic = sounds_.mainMenuMusic;
+    sound_->inGameMusic = sounds_.inGameMusic;
+    sound_->lerpDuration = data_.menu.musicLerpDuration;
+}
+
+void StageScene::buildTopBar(Transform& canvas) {
+    Image& coins = ui_.panel(canvas, "CoinCounter", {0, 1}, {105, -48}, {170, 56}, kPanelDark, 28);
+    Image& coinIcon =
+        ui_.panel(coins.transform(), "CoinIcon", {0, 0.5f}, {28, 0}, {40, 40}, look_.accent, 20);
+    coinIcon.raycastTarget = false;
+    runCoins_ = &ui_.text(coins.transform(), "CoinText", "3", {0.5f, 0.5f}, {18, 0}, {110, 50}, 28);
+    runCoins_->bold = true;
+
+    // Reward coins (from the rank screen's gifts) are counted apart from the run's coins.
+    Image& rewards = ui_.panel(canvas, "RewardCounter", {1, 1}, {-150, -48}, {120, 48}, kPanelDark, 24);
+    ui_.panel(rewards.transform(), "GemIcon", {0, 0.5f}, {24, 0}, {30, 30}, Color{0.4f, 0.85f, 1, 1}, 8)
+        .raycastTarget = false;
+    Text& rewardText = ui_.text(rewards.transform(), "RewardText", "0", {0.5f, 0.5f}, {14, 0}, {80, 40}, 24);
+    rewardText.bold = true;
+    menus_->coinText = &rewardText;
+
+    Text& title = ui_.text(canvas, "StageName", look_.name, {0.5f, 1}, {0, -48}, {240, 40}, 24);
+    title.color = Color{1, 1, 1, 0.9f};
+
+    UIManager* menus = menus_;
+    ui_.button(canvas, "SettingsButton", "\u2699", {1, 1}, {-48, -48}, {64, 64}, kPanelDark,
+               [menus] { menus->ActivateSettingsPanel(); });
+}
+
+void StageScene::buildBottomMenu(Transform& canvas) {
+    Image& bar = ui_.panel(canvas, "BottomMenu", {0.5f, 0}, {0, 75}, {540, 150}, kPanelDark, 0);
+    const auto& names = data_.menu.tabs;
+    float tabWidth = 540.0f / static_cast<float>(std::max<size_t>(names.size(), 1));
+    UIManager* menus = menus_;
+    for (size_t i = 0; i < names.size(); ++i) {
+        float x = -270 + tabWidth * (static_cast<float>(i) + 0.5f);
+        int index = static_cast<int>(i);
+        Button& tab =
+            ui_.button(bar.transform(), "Tab " + names[i], "", {0.5f, 0}, {x, 0}, {tabWidth - 8, 150},
+                       data_.menu.tabOffColor, [menus, index] { menus->EnableBottomPanelNumber(index); });
+        auto& tabRect = *tab.gameObject().getComponent<RectTransform>();
+        tabRect.pivot = {0.5f, 0};
+
+        UIManager::MainMenuBottomUI record;
+        record.name = names[i];
+        record.buttonRectTransform = &tabRect;
+        record.button = &tab;
+        record.buttonImage = tab.gameObject().getComponent<Image>();
+        record.iconImage =
+            &ui_.panel(tab.transform(), "Icon", {0.5f, 0.5f}, {0, 14}, {56, 56}, look_.accent, 28);
+        record.iconImage->raycastTarget = false;
+        record.highlightImage = &ui_.panel(tab.transform(), "Highlight", {0.5f, 1}, {0, -4},
+                                           {tabWidth - 40, 8}, Color::white(), 4);
+        record.highlightImage->raycastTarget = false;
+        record.lockImage = &ui_.panel(tab.transform(), "Lock", {1, 1}, {-18, -18}, {24, 24}, kSwitchOff, 6);
+        record.lockImage->gameObject().setActive(false);
+        record.buttonNameText =
+            &ui_.text(tab.transform(), "Caption", names[i], {0.5f, 0}, {0, 30}, {tabWidth, 30}, 22);
+        record.buttonNameText->bold = true;
+
+        GameObject& page = engine_.createObject("Page " + names[i], &canvas);
+        page.addComponent<RectTransform>().stretch(0, 150, 0, 100);
+        record.panelToActivate = page.getComponent<RectTransform>();
+        if (index == 1) {
+            battlePage_ = &page.transform();
+        } else {
+            Image& backdrop = ui_.fullPanel(page.transform(), "Backdrop", Color{0.1f, 0.12f, 0.2f, 0.85f});
+            ui_.text(backdrop.transform(), "Title", names[i], {0.5f, 1}, {0, -60}, {400, 60}, 40).bold = true;
+        }
+        menus_->mainMenuBottomUIs.push_back(record);
+    }
+    // Pages sit under the menu bar and the top bar in the drawing order.
+    bar.transform().setAsLastSibling();
+}
+
+void StageScene::buildSettingsPanel(Transform& canvas) {
+    Image& panel = ui_.fullPanel(canvas, "SettingsPanel", Color{0.02f, 0.03f, 0.08f, 0});
+    menus_->settingsPanel = &panel;
+    Image& box = ui_.panel(panel.transform(), "Box", {0.5f, 0.5f}, {0, 0}, {440, 460}, kBoxColor, 24);
+    ui_.text(box.transform(), "Title", "SETTINGS", {0.5f, 1}, {0, -50}, {400, 60}, 40).bold = true;
+
+    GameManager* game = game_;
+    const char* labels[] = {"SOUND", "VIBRATION", "MUSIC"};
+    std::function<void()> toggles[] = {[game] { game->ToggleSound(); }, [game] { game->ToggleVibration(); },
+                                       [game] { game->ToggleMusic(); }};
+    for (int i = 0; i < 3; ++i) {
+        float y = 80 - 90.0f * i;
+        ui_.text(box.transform(), std::string(labels[i]) + " Label", labels[i], {0.5f, 0.5f}, {-90, y},
+                 {200, 50}, 28)
+            .align = TextAlign::Left;
+        Button& sw = ui_.button(box.transform(), std::string(labels[i]) + " Switch", "", {0.5f, 0.5f},
+                                {120, y}, {120, 52}, kSwitchOff, toggles[i]);
+        Image& fill = ui_.fullPanel(sw.transform(), "FillOnBack", kSwitchOn);
+        fill.cornerRadius = 18;
+        fill.raycastTarget = false;
+        Image& knob =
+            ui_.panel(sw.transform(), "Handle", {0.5f, 0.5f}, {-30, 0}, {48, 44}, Color::white(), 16);
+        knob.raycastTarget = false;
+        Text& knobText = ui_.text(knob.transform(), "HandleText", "OFF", {0.5f, 0.5f}, {0, 0}, {48, 44}, 15,
+                                  Color{0.2f, 0.2f, 0.25f, 1});
+        knobText.bold = true;
+        menus_->settingMenuUIs.push_back(
+            {labels[i], &sw, knob.gameObject().getComponent<RectTransform>(), &fill, &knobText});
+    }
+    GameObject* panelObject = &panel.gameObject();
+    ui_.button(box.transform(), "CloseButton", "CLOSE", {0.5f, 0}, {0, 60}, {200, 64}, look_.accent,
+               [panelObject] { panelObject->setActive(false); });
+    panel.gameObject().setActive(false);
+}
+
+void StageScene::buildEndPanels(Transform& canvas) {
+    GameManager* game = game_;
+    Image& complete = ui_.fullPanel(canvas, "LevelCompletePanel", Color{0.05f, 0.22f, 0.12f, 0});
+    ui_.text(complete.transform(), "Title", "LEVEL COMPLETE!", {0.5f, 0.5f}, {0, 160}, {500, 80}, 48).bold =
+        true;
+    ui_.button(complete.transform(), "NextButton", "NEXT", {0.5f, 0.5f}, {0, -120}, {260, 90}, look_.accent,
+               [game] {
+                   game->IncrementLevel();
+                   game->Restart();
+               });
+    complete.gameObject().setActive(false);
+    menus_->levelCompletePanel = &complete;
+
+    Image& over = ui_.fullPanel(canvas, "GameOverPanel", Color{0.25f, 0.05f, 0.06f, 0});
+    ui_.text(over.transform(), "Title", "GAME OVER", {0.5f, 0.5f}, {0, 160}, {500, 80}, 52).bold = true;
+    ui_.button(over.transform(), "RetryButton", "RETRY", {0.5f, 0.5f}, {0, -120}, {260, 90}, look_.accent,
+               [game] { game->Restart(); });
+    over.gameObject().setActive(false);
+    menus_->gameOverPanel = &over;
+}
+
+void StageScene::buildTransition(Transform& canvas) {
+    Image& curtain = ui_.fullPanel(canvas, "Transition", Color{0, 0, 0, 0});
+    curtain.raycastTarget = false;
+    auto out = std::make_shared<AnimationClip>();
+    out->name = "Out";
+    out->lengthSeconds = kTransitionSeconds;
+    Image* image = &curtain;
+    out->tracks.push_back(
+        [image](GameObject&, float t) { image->setAlpha(clamp01(t / kTransitionSeconds)); });
+    auto& player = curtain.gameObject().addComponent<ClipPlayer>();
+    player.addClip(out);
+    menus_->TransitionAnim = &player;
+}
+
+} // namespace lf

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "content/ui/UiFactory.hpp"
+
+namespace lf {
+
+class Engine;
+class ContentData;
+struct SoundBank;
+struct StageLook;
+class GameManager;
+class UIManager;
+class SoundManager;
+class Transform;
+class Text;
+
+// Builds one stage scene: its managers, its interface and its sound, wired together.
+class StageScene {
+public:
+    StageScene(Engine& engine, const ContentData& data, const SoundBank& sounds, int stageIndex);
+    void build();
+
+private:
+    void buildManagers();
+    void buildSound();
+    void buildTopBar(Transform& canvas);
+    void buildBottomMenu(Transform& canvas);
+    void buildSettingsPanel(Transform& canvas);
+    void buildEndPanels(Transform& canvas);
+    void buildTransition(Transform& canvas);
+
+    Text* runCoins_ = nullptr;
+    Transform* battlePage_ = nullptr;
+    Engine& engine_;
+    const ContentData& data_;
+    const SoundBank& sounds_;
+    int stage_;
+    const StageLook& look_;
+    UiFactory ui_;
+    GameManager* game_ = nullptr;
+    UIManager* menus_ = nullptr;
+    SoundManager* sound_ = nullptr;
+};
+
+} // namespace lf

@@ -1,0 +1,140 @@
+#include "content/templates/GameTemplates.hpp"
+
+#include <cmath>
+
+#include "content/ContentData.hpp"
+#include "content/audio/SoundBank.hpp"
+#include "engine/animation/AnimationClip.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/animation/ClipPlayer.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/render/Renderable.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/enemy/BrainAnimation.hpp"
+#include "game/enemy/EnemyManager.hpp"
+#include "game/presentation/AnimationCalls.hpp"
+
+namespace lf {
+
+namespace {
+
+constexpr float kEnemyHeight = 0.8f;
+
+// The popup rises and fades; the smash variant pops bigger first.
+std::shared_ptr<AnimationClip> popupClip(const char* name, float seconds, float rise, float pop) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = name;
+    clip->lengthSeconds = seconds;
+    clip->events.push_back({seconds, "DestroyThis"});
+    clip->tracks.push_back([seconds, rise, pop](GameObject& o, float t) {
+        float k = clamp01(t / seconds);
+        Transform* label = o.transform().find("Label");
+        if (!label) {
+            return;
+        }
+        label->setLocalPosition({0, rise * k, 0});
+        float scale = 1 + pop * std::sin(kPi * std::min(1.0f, k * 3));
+        label->setLocalScale({scale, scale, scale});
+        auto* r = label->gameObject().getComponent<Renderable>();
+        auto* text = o.getComponent<Text>();
+        if (r && text) {
+            r->label = text->text;
+            r->color.a = 1 - k * k;
+        }
+    });
+    return clip;
+}
+
+std::shared_ptr<AnimationClip> walkClip() {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Walk";
+    clip->lengthSeconds = 0.5f;
+    clip->loop = true;
+    clip->tracks.push_back([](GameObject& o, float t) {
+        if (Transform* model = o.transform().find("Model")) {
+            model->setLocalPosition({0, kEnemyHeight * 0.5f + 0.06f * std::abs(std::sin(2 * kPi * t)), 0});
+        }
+    });
+    return clip;
+}
+
+} // namespace
+
+Template GameTemplates::killPopup() {
+    static const auto brain = popupClip("Brain", 0.8f, 1.0f, 0.1f);
+    static const auto brain2 = popupClip("Brain-2", 1.0f, 1.4f, 0.5f);
+    return {"KillPopup", [](GameObject& o) {
+                Engine& e = o.engine();
+                GameObject& label = e.createObject("Label", &o.transform());
+                auto& r = label.addComponent<Renderable>();
+                r.shape = RenderShape::Billboard;
+                r.size = {0.1f, 0.1f, 0.1f};
+                r.color = Color{1, 0.92f, 0.3f, 1};
+                auto& text = o.addComponent<Text>();
+                auto& player = o.addComponent<ClipPlayer>();
+                player.addClip(brain);
+                player.addClip(brain2);
+                auto& popup = o.addComponent<BrainAnimation>();
+                popup.deadValueText = &text;
+                popup.brainAnimation = &player;
+            }};
+}
+
+Template GameTemplates::enemy(const EnemyKind& kind, const SoundBank& sounds, Template popup) {
+    static const auto walk = walkClip();
+    EnemyKind k = kind;
+    ClipRef dead = sounds.killPop;
+    return {kind.name + " Enemy", [k, dead, popup](GameObject& o) {
+                o.setTag("Enemy");
+                GameObject& model = o.engine().createObject("Model", &o.transform());
+                model.transform().setLocalPosition({0, kEnemyHeight * 0.5f, 0});
+                auto& body = model.addComponent<Renderable>();
+                body.shape = RenderShape::Capsule;
+                body.color = k.color;
+                body.size = {0.42f, kEnemyHeight, 0.42f};
+                o.addComponent<SphereCollider>(Vec3{0, 0.4f, 0}, 0.24f);
+                auto& animator = o.addComponent<Animator>();
+                animator.addState("Walk", walk, "WalkSpeed");
+                animator.setFloat("WalkSpeed", 1);
+                auto& enemy = o.addComponent<EnemyManager>();
+                enemy.enemyHealth = k.health;
+                enemy.enemyKillValue = k.value;
+                enemy.deadSound = dead;
+                enemy.deathParticle = popup;
+                enemy.enemyAnimator = &animator;
+            }};
+}
+
+Template GameTemplates::touchImage(Color color) {
+    static const auto clip = [] {
+        auto c = std::make_shared<AnimationClip>();
+        c->name = "Touch";
+        c->lengthSeconds = 0.35f;
+        c->events.push_back({0.35f, "AnimationCalls.DestroyThis"});
+        c->tracks.push_back([](GameObject& o, float t) {
+            float k = clamp01(t / 0.35f);
+            float s = 0.5f + k;
+            o.transform().setLocalScale({s, s, 1});
+            if (auto* image = o.getComponent<Image>()) {
+                image->setAlpha(0.6f * (1 - k));
+            }
+        });
+        return c;
+    }();
+    return {"TouchImage", [color](GameObject& o) {
+                o.addComponent<RectTransform>().place({0, 0}, {0, 0}, {70, 70});
+                auto& image = o.addComponent<Image>();
+                image.color = color;
+                image.cornerRadius = 35;
+                image.raycastTarget = false;
+                o.addComponent<AnimationCalls>();
+                auto& player = o.addComponent<ClipPlayer>();
+                player.addClip(clip);
+                player.playAutomatically = "Touch";
+            }};
+}
+
+} // namespace lf

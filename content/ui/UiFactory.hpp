@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.hpp"
+
+namespace lf {
+
+class Engine;
+class GameObject;
+class Transform;
+class Image;
+class Text;
+class Button;
+
+// Builds the scene's interface elements with a consistent look, so scene code reads as layout.
+class UiFactory {
+public:
+    explicit UiFactory(Engine& engine) : engine_(engine) {}
+
+    GameObject& canvas(const std::string& name, int sortOrder);
+    // A filled rectangle centred on its anchor point.
+    Image& panel(Transform& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                 Color color, float cornerRadius = 12);
+    // A panel stretched over its parent.
+    Image& fullPanel(Transform& parent, const std::string& name, Color color);
+    Text& text(Transform& parent, const std::string& name, const std::string& content, Vec2 anchor,
+               Vec2 position, Vec2 size, float fontSize, Color color = Color::white());
+    // A rounded button with a caption; menu buttons also click audibly.
+    Button& button(Transform& parent, const std::string& name, const std::string& caption, Vec2 anchor,
+                   Vec2 position, Vec2 size, Color color, std::function<void()> onClick,
+                   bool clickSound = true);
+
+private:
+    Engine& engine_;
+};
+
+} // namespace lf

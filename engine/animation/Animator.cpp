@@ -1,0 +1,116 @@
+#include "engine/animation/Animator.hpp"
+
+#include <algorithm>
+
+#include "engine/animation/AnimationClip.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/platform/Log.hpp"
+
+namespace lf {
+
+void Animator::setInteger(std::string_view name, int value) {
+    if (auto it = integers_.find(name); it != integers_.end()) {
+        it->second = value;
+        return;
+    }
+    integers_.emplace(std::string(name), value);
+}
+
+int Animator::getInteger(std::string_view name) const {
+    auto it = integers_.find(name);
+    return it == integers_.end() ? 0 : it->second;
+}
+
+void Animator::setFloat(std::string_view name, float value) {
+    if (auto it = floats_.find(name); it != floats_.end()) {
+        it->second = value;
+        return;
+    }
+    floats_.emplace(std::string(name), value);
+}
+
+float Animator::getFloat(std::string_view name) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+void Animator::addState(std::string name, std::shared_ptr<const AnimationClip> clip, std::string speedParameter) {
+    states_.push_back({std::move(name), std::move(clip), std::move(speedParameter)});
+}
+
+int Animator::indexOf(std::string_view name) const {
+    for (size_t i = 0; i < states_.size(); ++i) {
+        if (states_[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool Animator::play(std::string_view state) {
+    int index = indexOf(state);
+    if (index < 0) {
+        engine().log().error("Animator state " + std::string(state) + " is not on " + gameObject().name());
+        return false;
+    }
+    enter(index);
+    return true;
+}
+
+const std::string& Animator::currentState() const {
+    static const std::string none;
+    return current_ >= 0 ? states_[current_].name : none;
+}
+
+void Animator::enter(int index) {
+    current_ = index;
+    playback_.start(states_[index].clip);
+}
+
+void Animator::onEnable() {
+    current_ = -1;
+    playback_.stop();
+    if (!states_.empty()) {
+        enter(0);
+    }
+}
+
+void Animator::followSelector() {
+    std::string wanted = selector_(*this);
+    if (wanted.empty() || wanted == currentState()) {
+        return;
+    }
+    int index = indexOf(wanted);
+    if (index >= 0) {
+        enter(index);
+        return;
+    }
+    if (wanted != reportedUnknown_) {
+        engine().log().error("Animator state " + wanted + " is not on " + gameObject().name());
+        reportedUnknown_ = wanted;
+    }
+}
+
+float Animator::playbackSpeed() const {
+    const std::string& parameter = states_[current_].speedParameter;
+    float factor = 1;
+    if (!parameter.empty()) {
+        auto it = floats_.find(parameter);
+        factor = it == floats_.end() ? 1.0f : it->second;
+    }
+    return std::max(speed * factor, 0.0f);
+}
+
+void Animator::onFrame() {
+    if (current_ < 0 && !states_.empty()) {
+        enter(0);
+    }
+    if (selector_) {
+        followSelector();
+    }
+    if (current_ >= 0) {
+        playback_.advance(static_cast<double>(engine().time().deltaTime) * playbackSpeed(), *this);
+    }
+}
+
+} // namespace lf

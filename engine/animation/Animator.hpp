@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/ClipPlayback.hpp"
+#include "engine/core/Component.hpp"
+
+namespace lf {
+
+struct AnimationClip;
+
+// Plays one of its states' clips, chosen by a content rule over integer and float parameters. Each
+// frame the selector picks the state (before the clip advances); entering a different state
+// restarts its clip. Runs on game frame time. Every switch-on starts over in the first state added;
+// parameters are kept.
+class Animator : public Component {
+public:
+    // Returns the state to be in; an empty name keeps the current one.
+    using StateSelector = std::function<std::string(const Animator&)>;
+
+    float speed = 1;
+
+    // Parameters read as 0 until set.
+    void setInteger(std::string_view name, int value);
+    int getInteger(std::string_view name) const;
+    void setFloat(std::string_view name, float value);
+    float getFloat(std::string_view name) const;
+
+    // The clip's speed is multiplied by the float parameter speedParameter, if named (1 until set).
+    void addState(std::string name, std::shared_ptr<const AnimationClip> clip, std::string speedParameter = "");
+    bool hasState(std::string_view name) const { return indexOf(name) >= 0; }
+    void setStateSelector(StateSelector selector) { selector_ = std::move(selector); }
+    // Enters the state now, restarting its clip even if already in it; false (and an error line) if unknown.
+    bool play(std::string_view state);
+
+    // Empty before the first state is entered.
+    const std::string& currentState() const;
+    // Time in the state over its clip length: counts loops; 1 once a one-shot clip has ended.
+    float normalizedTime() const { return playback_.normalizedTime(); }
+
+protected:
+    void onEnable() override;
+    void onFrame() override;
+
+private:
+    struct State {
+        std::string name;
+        std::shared_ptr<const AnimationClip> clip;
+        std::string speedParameter;
+    };
+
+    int indexOf(std::string_view name) const;
+    void enter(int index);
+    void followSelector();
+    float playbackSpeed() const;
+
+    std::vector<State> states_;
+    int current_ = -1;
+    std::map<std::string, int, std::less<>> integers_;
+    std::map<std::string, float, std::less<>> floats_;
+    StateSelector selector_;
+    // The last unknown name the selector gave, so a bad rule is reported once, not every frame.
+    std::string reportedUnknown_;
+    ClipPlayback playback_;
+};
+
+} // namespace lf

@@ -1,0 +1,128 @@
+#include "engine/animation/ClipPlayback.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/animation/AnimationClip.hpp"
+#include "engine/animation/AnimationEventReceiver.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/platform/Log.hpp"
+
+namespace lf {
+
+namespace {
+// Past this many whole loops in one update the rest are skipped silently (a tiny clip, a huge step).
+constexpr int kMaxLoopsPerAdvance = 1000;
+} // namespace
+
+void ClipPlayback::start(std::shared_ptr<const AnimationClip> clip) {
+    clip_ = std::move(clip);
+    time_ = 0;
+    playedSeconds_ = 0;
+    playing_ = clip_ != nullptr;
+    atStart_ = true;
+    ++generation_;
+}
+
+void ClipPlayback::stop() {
+    playing_ = false;
+    ++generation_;
+}
+
+float ClipPlayback::normalizedTime() const {
+    if (!clip_ || clip_->lengthSeconds <= 0) {
+        return playing_ ? 0.0f : 1.0f;
+    }
+    return static_cast<float>(playedSeconds_ / clip_->lengthSeconds);
+}
+
+void ClipPlayback::collect(const AnimationClip& clip, double from, double to, bool includeFrom,
+                           std::vector<const AnimationEvent*>& due) const {
+    size_t first = due.size();
+    for (const AnimationEvent& e : clip.events) {
+        double t = e.timeSeconds;
+        if ((includeFrom ? t >= from : t > from) && t <= to) {
+            due.push_back(&e);
+        }
+    }
+    std::stable_sort(due.begin() + static_cast<std::ptrdiff_t>(first), due.end(),
+                     [](const AnimationEvent* a, const AnimationEvent* b) { return a->timeSeconds < b->timeSeconds; });
+}
+
+void ClipPlayback::advance(double clipSeconds, Component& player) {
+    if (!playing_ || !clip_) {
+        return;
+    }
+    // Held locally: an event may start another clip, or destroy the object, while we walk this one.
+    std::shared_ptr<const AnimationClip> clip = clip_;
+    std::shared_ptr<GameObject> keepObject = player.gameObject().shared_from_this();
+    uint64_t generation = generation_;
+    double step = std::max(clipSeconds, 0.0);
+    double length = std::max(static_cast<double>(clip->lengthSeconds), 0.0);
+    bool includeFrom = std::exchange(atStart_, false);
+    double to = time_ + step;
+    std::vector<const AnimationEvent*> due;
+    bool ends = false;
+
+    if (to < length) {
+        collect(*clip, time_, to, includeFrom, due);
+    } else if (!clip->loop || length <= 0) {
+        collect(*clip, time_, length, includeFrom, due);
+        to = length;
+        ends = true;
+    } else {
+        collect(*clip, time_, length, includeFrom, due);
+        to -= length;
+        for (int loops = 0; to >= length; ++loops) {
+            if (loops == kMaxLoopsPerAdvance) {
+                to = std::fmod(to, length);
+                break;
+            }
+            collect(*clip, 0, length, true, due);
+            to -= length;
+        }
+        collect(*clip, 0, to, true, due);
+    }
+    time_ = to;
+    playedSeconds_ = ends ? length : playedSeconds_ + step;
+
+    for (const AnimationTrack& track : clip->tracks) {
+        if (interrupted(generation, player)) {
+            return;
+        }
+        track(player.gameObject(), static_cast<float>(time_));
+    }
+    if (ends) {
+        // Before the events, so that an event may start playback again.
+        playing_ = false;
+    }
+    for (const AnimationEvent* event : due) {
+        if (interrupted(generation, player)) {
+            return;
+        }
+        deliver(event->function, player);
+    }
+}
+
+bool ClipPlayback::interrupted(uint64_t generation, const Component& player) const {
+    return generation != generation_ || !player.isActiveAndEnabled();
+}
+
+void ClipPlayback::deliver(std::string_view function, Component& player) {
+    bool handled = false;
+    const auto& components = player.gameObject().components();
+    // Index loop: a receiver may add components.
+    for (size_t i = 0; i < components.size() && player.isActiveAndEnabled(); ++i) {
+        Component* c = components[i].get();
+        auto* receiver = dynamic_cast<AnimationEventReceiver*>(c);
+        if (receiver && c->isActiveAndEnabled()) {
+            handled = receiver->onAnimationEvent(function) || handled;
+        }
+    }
+    if (!handled) {
+        player.engine().log().error("Animation event " + std::string(function) + " has no receiver");
+    }
+}
+
+} // namespace lf

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.hpp"
+#include "engine/physics/WorldShape.hpp"
+
+namespace lf {
+
+class PhysicsWorld;
+
+// Base of the collision shapes. A collider takes part in the physics world while it is switched on
+// (registered at switch-on, dropped at switch-off and destruction). A trigger collider touching any
+// other collider sends a trigger contact to the components of both objects when the touch begins.
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    bool isTrigger = false;
+
+    // The tag of the object this collider sits on.
+    const std::string& tag() const;
+    bool compareTag(std::string_view tag) const { return this->tag() == tag; }
+    // The shape placed in the world from the object's current transform.
+    virtual WorldShape worldShape() const = 0;
+
+protected:
+    void onEnable() final;
+    void onDisable() final;
+    void onDestroy() final;
+
+private:
+    friend class PhysicsWorld;
+
+    void leaveWorld();
+
+    PhysicsWorld* world_ = nullptr;
+    // Fresh for every registration, so a collider switched off and on meets old partners anew.
+    uint64_t contactId_ = 0;
+    size_t worldIndex_ = 0;
+};
+
+} // namespace lf

@@ -1,0 +1,14 @@
+#include "engine/physics/SphereCollider.hpp"
+
+#include "engine/core/Transform.hpp"
+
+namespace lf {
+
+WorldShape SphereCollider::worldShape() const {
+    const Transform& t = transform();
+    Vec3 s = t.lossyScale();
+    float largest = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    return WorldShape::sphere(t.transformPoint(center), std::fabs(radius) * largest);
+}
+
+} // namespace lf

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+
+namespace lf {
+
+// The view the renderer draws the 3-D scene from: this object's position and forward direction.
+class Camera : public Component {
+public:
+    float fieldOfViewDegrees = 60; // vertical
+    float nearPlane = 0.3f;
+    float farPlane = 200;
+    Color background{0.55f, 0.78f, 0.95f};
+};
+
+} // namespace lf

@@ -1,0 +1,85 @@
+#include "game/enemy/EnemyManager.hpp"
+
+#include <algorithm>
+
+#include "engine/animation/Animator.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/platform/Haptics.hpp"
+#include "game/enemy/AllEnemyMovementManager.hpp"
+#include "game/enemy/BrainAnimation.hpp"
+#include "game/enemy/EnemySpawner.hpp"
+#include "game/presentation/SoundManager.hpp"
+#include "game/ui/InGameUIManager.hpp"
+
+namespace lf {
+
+void EnemyManager::onStart() {
+    allEnemyMovementManager = AllEnemyMovementManager::instance;
+    enemySpawner = EnemySpawner::instance;
+    inGameUIManager = InGameUIManager::instance;
+    soundManager = SoundManager::instance;
+}
+
+void EnemyManager::onTrigger(Collider& other) {
+    // Two hits in one physics step must not pay, score or pop up a kill twice.
+    if (left_) {
+        return;
+    }
+    const std::string& tag = other.gameObject().tag();
+    if (tag == "Finish") {
+        OnEnemyKilled(false, false);
+    }
+    int32_t damage = 0;
+    if (tag == "Attack") {
+        damage = 1;
+    } else if (tag == "SmashAttack") {
+        damage = 100;
+    } else {
+        return;
+    }
+    enemyHealth -= damage;
+    if (enemyHealth <= 0) {
+        OnEnemyKilled(true, tag == "SmashAttack");
+    }
+    if (inGameUIManager) {
+        inGameUIManager->AddCoin(enemyKillValue);
+    }
+}
+
+void EnemyManager::OnEnemyKilled(bool isAttack, bool isSmashAttack) {
+    left_ = true;
+    if (deathParticle && isAttack) {
+        Vec3 at = transform().position() + Vec3{0, particleYOffset, 0};
+        GameObject& popup = engine().instantiate(deathParticle, at, Quat::identity());
+        if (!isSmashAttack && soundManager) {
+            soundManager->PlaySoundEffect(deadSound, 0.3f);
+        }
+        if (inGameUIManager) {
+            inGameUIManager->SetStageSliderCurrentProgressUI(enemyKillValue);
+        }
+        if (auto* brain = popup.getComponent<BrainAnimation>()) {
+            brain->SetDeadValueText(enemyKillValue);
+            brain->PlayBrainAnimation(isSmashAttack ? "Brain-2" : "Brain");
+        }
+        engine().haptics().lightTap();
+    }
+    if (enemySpawner) {
+        enemySpawner->RemoveEnemyFromList(&gameObject());
+    }
+    gameObject().destroy();
+}
+
+void EnemyManager::onDestroy() {
+    if (allEnemyMovementManager && AllEnemyMovementManager::instance == allEnemyMovementManager) {
+        allEnemyMovementManager->RemoveEnemy(this);
+    }
+}
+
+void EnemyManager::SetEnemyWalkSpeed(float speed) {
+    if (enemyAnimator) {
+        enemyAnimator->setFloat("WalkSpeed", std::clamp(speed, 1.0f, 1.5f));
+    }
+}
+
+} // namespace lf

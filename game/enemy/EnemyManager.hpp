@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Template.hpp"
+
+namespace lf {
+
+class AllEnemyMovementManager;
+class EnemySpawner;
+class InGameUIManager;
+class SoundManager;
+class Animator;
+
+// One enemy: its health and value, its reaction to hero attacks and to the end of the lane, and
+// its kill popup. It does not move itself; the movement manager carries it.
+class EnemyManager : public Component {
+public:
+    ClipRef deadSound;
+    int32_t enemyKillValue = 1;
+    int32_t enemyHealth = 1;
+    Template deathParticle; // the kill popup; carries a BrainAnimation
+    Animator* enemyAnimator = nullptr;
+
+    void SetEnemyWalkSpeed(float speed);
+    // Dead or gone through the finish in this frame, waiting for its end-of-frame destruction.
+    bool hasLeft() const { return left_; }
+
+protected:
+    void onStart() override;
+    void onTrigger(Collider& other) override;
+    void onDestroy() override;
+
+private:
+    void OnEnemyKilled(bool isAttack, bool isSmashAttack);
+
+    static constexpr float particleYOffset = 0.7f;
+    AllEnemyMovementManager* allEnemyMovementManager = nullptr;
+    EnemySpawner* enemySpawner = nullptr;
+    InGameUIManager* inGameUIManager = nullptr;
+    SoundManager* soundManager = nullptr;
+    bool left_ = false;
+};
+
+} // namespace lf

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.hpp"
+#include "game/flow/GameState.hpp"
+
+namespace lf {
+
+class UIManager;
+class SoundManager;
+
+// The stage scene's game flow: the game state, the end of a run and its rank change, the restart
+// through the transition, the next stage's numbers and the three settings switches.
+// Scene singleton: one per stage scene, ended by the scene load that follows a restart.
+class GameManager : public Component {
+public:
+    static GameManager* instance;
+
+    GameState gameState = GameState::HomeScreen;
+    int32_t coinCount = 0;        // scene coin total, credited by the coin flight only
+    int32_t updatePlayerRank = 0; // rank change of the run that just ended
+    UIManager* uiManager = nullptr;
+    SoundManager* soundManager = nullptr;
+
+    void LevelComplete();
+    void GameOver();
+    // Plays the transition, frees memory and loads the boot scene.
+    void Restart();
+    // Raises the stored scene and stage numbers and asks for fresh run data; loads nothing.
+    void IncrementLevel();
+    void StartTheGame() { gameState = GameState::Running; }
+    void ToggleSound();
+    void ToggleVibration();
+    void ToggleMusic();
+    void AddCoin(int32_t count);
+    void OnLowMemory();
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+    void onDestroy() override;
+
+private:
+    void InitializePlayerPrefs();
+    int32_t flipped(const char* key) const;
+    Sequence RestartSequence();
+};
+
+} // namespace lf

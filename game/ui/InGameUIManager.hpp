@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Template.hpp"
+
+namespace lf {
+
+class Text;
+class Slider;
+class Button;
+class GameObject;
+class EnemySpawner;
+class AllHeroManager;
+
+// The economy of a stage: the coins and the three upgrade tracks (enemy level, attack speed, new
+// hero), their labels and buttons, the stage progress bar and the next-stage panel, and the touch
+// images. Every change of a run value is written to the run file at once. Scene singleton.
+class InGameUIManager : public Component {
+public:
+    static InGameUIManager* instance;
+
+    // ---GENERAL UI---
+    Text* txt_Coin = nullptr;
+    int32_t int_CoinCount = 3;
+    Slider* slider_stage = nullptr;
+    Text* txt_CurrentStageText = nullptr;
+    Text* txt_CurrentStageProgressSlider = nullptr;
+    int32_t int_pointsToClearTheStage = 5000;
+    int32_t int_currentPoints = 0;
+    GameObject* gameobj_touchAnimation = nullptr; // switched-off template under its own parent
+    Template touchAnimationTemplate;              // how a copy of the touch image is built
+    GameObject* NextStagePanel = nullptr;
+    // ---ENEMIES---
+    Button* btn_IncreaseEnemyLevel = nullptr;
+    Text* txt_CurrentEnemyLevelCost = nullptr;
+    Text* txt_CurrentEnemyLevel = nullptr;
+    GameObject* gameobj_Footer_EnemyLevel = nullptr;
+    GameObject* gameobj_Max_EnemyLevel = nullptr;
+    std::vector<int32_t> list_IncreaseEnemyLevelCosts;
+    int32_t int_CurrentEnemyLevel = 0;
+    // ---UPGRADE ATTACK---
+    Button* btn_UpgradeAllAttacks = nullptr;
+    Text* txt_UpgradeAllAttacksLevelCost = nullptr;
+    Text* txt_CurrentUpgradeAllAttacksLevel = nullptr;
+    GameObject* gameobj_Footer_UpgradeAttackCoinCost = nullptr;
+    GameObject* gameobj_Max_UpgradeAttack = nullptr;
+    std::vector<int32_t> list_UpgradeAllAttacksLevelCosts;
+    int32_t int_CurrentUpgradeAllAttacksLevel = 0;
+    // ---NEW HERO---
+    Button* btn_AddHeroes = nullptr;
+    Text* txt_AddHeroesLevelCost = nullptr;
+    Text* txt_CurrentAddHeroesLevel = nullptr;
+    GameObject* gameobject_Footer_NewHeroesCoinCost = nullptr;
+    GameObject* gameobj_Max_NewHeroes = nullptr;
+    std::vector<int32_t> list_AddHeroesLevelCosts;
+    int32_t int_CurrentAddHeroesLevel = 0;
+
+    // Adds (or with a negative count takes) coins, never below 0; refreshes and saves.
+    void AddCoin(int32_t count);
+    void CheckToggleAllUpgradeButtonsBasedOnCurrentCoins();
+    // Track setters: charge the price of the level being left (unless isStartCall), show, save.
+    void SetCurrentEnemyLevelUI(int32_t enemyLvl, bool isStartCall);
+    void SetUpgradeAllAttacksUI(int32_t lvl, bool isStartCall);
+    void SetAddNewHeroUI(int32_t heroNum, bool isStartCall);
+    // Adds kill points to the stage progress; opens the next-stage panel at the target.
+    void SetStageSliderCurrentProgressUI(int32_t valueToAdd);
+    void SaveData();
+    void LoadData();
+    // Places one touch image at a canvas position.
+    void InstantiateImageAtTouch_Animation(Vec2 touchPosition);
+
+    bool nextStagePanelActivated() const { return isNextStagePanelActivated; }
+    // The compact text of coins, prices and progress: 1500 shows as 1.5K.
+    static std::string FormatNumber(int32_t number);
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+    void onDestroy() override;
+
+private:
+    struct Track {
+        int32_t& level;
+        const std::vector<int32_t>& costs;
+        Button* button;
+        Text* priceLabel;
+        Text* levelLabel;
+        GameObject* footer;
+        GameObject* maxBadge;
+        int32_t labelOffset;
+    };
+    Track enemyTrack();
+    Track attackTrack();
+    Track heroTrack();
+    void setTrack(Track track, int32_t level, bool isStartCall);
+    void SetMaxValueOfStageSlider(int32_t maxValue);
+    void SetSliderTextNSlider(int32_t currentPoints, int32_t maxPoints);
+    void ActivateNextStagePanel();
+    void ResetData();
+
+    EnemySpawner* instance_EnemySpawner = nullptr;
+    AllHeroManager* instance_AllHeroManager = nullptr;
+    bool isNextStagePanelActivated = false;
+};
+
+} // namespace lf

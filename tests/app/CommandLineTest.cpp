@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.hpp"
+
+namespace lf {
+namespace {
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    auto r = CommandLine::parse({"--headless", "--data-dir", "/tmp/d", "--seconds", "2.5", "--seed", "42",
+                                 "--summary", "--autoplay", "--screenshot", "s.png", "--verbose"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.dataDir, "/tmp/d");
+    EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_TRUE(r.options.summary && r.options.autoplay && r.options.verbose);
+    EXPECT_EQ(r.options.screenshot, "s.png");
+}
+
+TEST(CommandLineTest, RejectsWhatItDoesNotKnowNamingIt) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},           {{"--seconds"}, "--seconds"},  {{"--seconds", "-1"}, "-1"},
+        {{"--seconds", "abc"}, "abc"},      {{"--seconds", "nan"}, "nan"}, {{"--seed", "1.5"}, "1.5"},
+        {{"--data-dir", ""}, "--data-dir"}, {{"extra"}, "extra"},
+    };
+    for (const Case& c : cases) {
+        auto r = CommandLine::parse(c.args);
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line";
+    }
+}
+
+} // namespace
+} // namespace lf

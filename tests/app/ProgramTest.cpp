@@ -1,0 +1,80 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Program.hpp"
+#include "support/TempDir.hpp"
+
+namespace lf {
+namespace {
+
+struct RunResult {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+RunResult runProgram(std::vector<std::string> args) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int code = Program::run(args);
+    return {code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+}
+
+nlohmann::json lastJsonLine(const std::string& out) {
+    auto end = out.find_last_not_of('\n');
+    auto start = out.rfind('\n', end);
+    return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end - start));
+}
+
+nlohmann::json storeFile(const std::filesystem::path& dir) {
+    std::ifstream in(dir / "prefs.json");
+    return nlohmann::json::parse(in);
+}
+
+TEST(ProgramTest, BogusOptionPrintsOneLineAndUsageAndExitsWithTwo) {
+    RunResult r = runProgram({"--bogus"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    auto firstLine = r.err.substr(0, r.err.find('\n'));
+    EXPECT_NE(firstLine.find("--bogus"), std::string::npos);
+    EXPECT_NE(r.err.find("usage:"), std::string::npos);
+}
+
+TEST(ProgramTest, FirstRunBootsIntoStageOneAndTheSecondReadsTheStoreBack) {
+    auto dir = test::freshTempDir();
+    RunResult first = runProgram({"--headless", "--seconds", "5", "--data-dir", dir.string(), "--summary"});
+    ASSERT_EQ(first.code, 0) << first.err;
+    auto summary = lastJsonLine(first.out);
+    EXPECT_EQ(summary["scene"], 1);
+    EXPECT_EQ(summary["stage"], 1);
+    EXPECT_EQ(summary["gameState"], "Running");
+    EXPECT_NEAR(summary["gameSeconds"].get<double>(), 5.0, 0.02);
+    auto ints = storeFile(dir)["ints"];
+    for (const char* key : {"sceneNumber", "stageNumber", "volume", "vibration", "sound", "music"}) {
+        EXPECT_EQ(ints[key], 1) << key;
+    }
+    EXPECT_EQ(ints["coinCount"], 0);
+
+    // A second launch keeps what the first stored, including a changed setting.
+    auto j = storeFile(dir);
+    j["ints"]["stageNumber"] = 4;
+    std::ofstream(dir / "prefs.json") << j.dump();
+    RunResult second = runProgram({"--headless", "--seconds", "0", "--data-dir", dir.string(), "--summary"});
+    ASSERT_EQ(second.code, 0);
+    EXPECT_EQ(lastJsonLine(second.out)["stage"], 4);
+}
+
+TEST(ProgramTest, DamagedStoreDoesNotStopTheGame) {
+    auto dir = test::freshTempDir();
+    std::ofstream(dir / "prefs.json") << "{\"ints\": {\"sceneNumber\": 2,";
+    RunResult r = runProgram({"--headless", "--seconds", "0", "--data-dir", dir.string(), "--summary"});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(lastJsonLine(r.out)["scene"], 1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json.damaged"));
+    EXPECT_EQ(storeFile(dir)["ints"]["sceneNumber"], 1);
+}
+
+} // namespace
+} // namespace lf
