@@ -55,6 +55,7 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class PhysicsWorld;
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
