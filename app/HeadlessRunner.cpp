@@ -16,13 +16,17 @@ bool HeadlessRunner::stageReady() const {
     return engine_.activeSceneIndex() >= 1 && !engine_.sceneLoadPending();
 }
 
-void HeadlessRunner::run(double seconds, const std::function<void(const std::string&)>& progress) {
+void HeadlessRunner::run(double seconds, const std::function<void(const std::string&)>& progress,
+                         const std::function<void()>& beforeFrame) {
     double end = engine_.time().time + seconds;
     double nextProgress = engine_.time().time + kProgressEverySeconds;
     auto budget = static_cast<long long>((seconds + 10) * kFrameBudgetPerSecond);
     for (long long frame = 0; frame < budget && !engine_.device().quitRequested(); ++frame) {
         if (stageReady() && engine_.time().time >= end - 1e-9) {
             return;
+        }
+        if (beforeFrame) {
+            beforeFrame();
         }
         engine_.frameHeadless();
         if (engine_.time().time >= nextProgress) {

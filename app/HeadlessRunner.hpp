@@ -14,7 +14,8 @@ public:
     explicit HeadlessRunner(Engine& engine) : engine_(engine) {}
     // Runs until `seconds` of game time have passed, and at least until the stored stage scene
     // has had its first frame. Stops early if the game asks to quit.
-    void run(double seconds, const std::function<void(const std::string&)>& progress);
+    void run(double seconds, const std::function<void(const std::string&)>& progress,
+             const std::function<void()>& beforeFrame = {});
     bool stageReady() const;
 
 private:

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Autoplayer.hpp"
 #include "app/CommandLine.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/Summary.hpp"
@@ -12,6 +13,7 @@
 #include "content/scenes/SceneCatalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/Log.hpp"
+#include "kit/core/BKManager.hpp"
 
 namespace lf {
 
@@ -65,10 +67,17 @@ int Program::run(const std::vector<std::string>& args) {
         std::make_shared<const ContentData>(ContentData::load(ContentData::defaultDir(), engine->log()));
     auto sounds = std::make_shared<const SoundBank>(SoundBank::synthesize());
     SceneCatalog::registerAll(*engine, data, sounds);
+    BKManager::createRoot(*engine);
     engine->loadScene(0);
 
+    Autoplayer autoplayer;
+    std::function<void()> beforeFrame;
+    if (options.autoplay) {
+        beforeFrame = [&] { autoplayer.beforeFrame(*engine); };
+    }
     HeadlessRunner runner(*engine);
-    runner.run(*options.seconds, [&](const std::string& line) { std::cout << line << std::endl; });
+    runner.run(
+        *options.seconds, [&](const std::string& line) { std::cout << line << std::endl; }, beforeFrame);
     engine->quit();
     if (options.summary) {
         std::cout << Summary::json(*engine) << std::endl;

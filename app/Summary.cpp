@@ -5,8 +5,12 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/storage/PrefsStore.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/enemy/EnemySpawner.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/PrefKeys.hpp"
+#include "game/flow/TutorialManager.hpp"
+#include "game/ui/InGameUIManager.hpp"
 
 namespace lf {
 
@@ -30,10 +34,30 @@ const char* stateName(GameState s) {
 
 std::string Summary::json(Engine& engine) {
     nlohmann::ordered_json j;
+    PrefsStore& prefs = engine.prefs();
     j["scene"] = engine.activeSceneIndex();
-    j["stage"] = engine.prefs().getInt(PrefKeys::stageNumber);
+    j["stage"] = prefs.getInt(PrefKeys::stageNumber);
+    if (InGameUIManager* run = InGameUIManager::instance) {
+        j["coins"] = run->int_CoinCount;
+        j["coinLabel"] = run->txt_Coin ? run->txt_Coin->text : "";
+        j["enemyLevel"] = run->int_CurrentEnemyLevel;
+        j["attackLevel"] = run->int_CurrentUpgradeAllAttacksLevel;
+        j["heroLevel"] = run->int_CurrentAddHeroesLevel;
+        j["points"] = run->int_currentPoints;
+        j["target"] = run->int_pointsToClearTheStage;
+        j["progressLabel"] =
+            run->txt_CurrentStageProgressSlider ? run->txt_CurrentStageProgressSlider->text : "";
+    }
+    j["tutorialStep"] =
+        TutorialManager::Instance ? TutorialManager::Instance->step() : prefs.getInt(PrefKeys::TutorialStep);
     if (GameManager* gm = GameManager::instance) {
         j["gameState"] = stateName(gm->gameState);
+    }
+    if (prefs.hasKey(PrefKeys::PlayerRank)) {
+        j["playerRank"] = prefs.getInt(PrefKeys::PlayerRank);
+    }
+    if (EnemySpawner* spawner = EnemySpawner::instance) {
+        j["enemiesAlive"] = spawner->allSpawnedEnemies.size();
     }
     j["gameSeconds"] = std::round(engine.time().time * 1000.0) / 1000.0;
     return j.dump();
@@ -43,6 +67,13 @@ std::string Summary::progressLine(Engine& engine) {
     std::string line = "[" + std::to_string(static_cast<long>(std::lround(engine.time().time))) +
                        " s] scene " + std::to_string(engine.activeSceneIndex()) + ", stage " +
                        std::to_string(engine.prefs().getInt(PrefKeys::stageNumber));
+    if (InGameUIManager* run = InGameUIManager::instance) {
+        line += ", coins " + std::to_string(run->int_CoinCount) + ", levels " +
+                std::to_string(run->int_CurrentEnemyLevel) + "/" +
+                std::to_string(run->int_CurrentUpgradeAllAttacksLevel) + "/" +
+                std::to_string(run->int_CurrentAddHeroesLevel) + ", points " +
+                std::to_string(run->int_currentPoints) + "/" + std::to_string(run->int_pointsToClearTheStage);
+    }
     if (GameManager* gm = GameManager::instance) {
         line += std::string(", ") + stateName(gm->gameState);
     }

@@ -31,8 +31,19 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
-    // Hooks of a dying engine must not run into half-destroyed services: drop coroutines first.
+    // Every object gets its switch-off and destruction hooks, so scene singletons never dangle;
+    // the services are still alive while they run.
     sequences_.stopAll();
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_) {
+        if (!o->transform().parent()) {
+            roots.push_back(o.get());
+        }
+    }
+    for (GameObject* root : roots) {
+        destroy(*root);
+    }
+    destroyPending();
     objects_.clear();
 }
 

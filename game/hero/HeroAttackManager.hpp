@@ -1,14 +1,63 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.hpp"
 
 namespace lf {
 
-// Base of every hero: the attack cycle shared by the three hero kinds.
+class AllHeroManager;
+class ParticleEffect;
+class SoundManager;
+
+// Base of every hero: the attack cycle shared by the three kinds. A hero waits until it is
+// activated, spends its pattern delay once, then charges on frame time until its attack delay is
+// reached; its kind plays the attack and ends it, which restarts the charge and passes the
+// activation on to the roster's next hero. The kinds call these operations from their own scene
+// start, frame tick and attack end; nothing here is virtual.
 class HeroAttackManager : public Component {
 public:
-    // Shows the attack-speed upgrade on this hero.
-    virtual void PlayHeroAttackUpgradeParticle() {}
+    // Attack delay in seconds per attack level 0 to 3 (index capped at 3).
+    std::vector<float> attackDelayByLevel;
+    // Seconds to charge after an attack ends before the next one starts.
+    float timetoAttack = 5;
+    ParticleEffect* upgradeAttackSpeedParticle = nullptr;
+    // Spent once, right after activation, before the charge starts.
+    float patternDelay = 0.5f;
+    // The cycle runs; never cleared once set.
+    bool isActivated = false;
+
+    // Entry point for scene bindings.
+    void ActivateHeroMovement() { isActivated = true; }
+    void PlayHeroAttackUpgradeParticle();
+
+    float timeSinceLastAttackSeconds() const { return timeSinceLastAttack; }
+    bool readyForAttack() const { return isReadyForAttack; }
+    bool attacking() const { return isAttacking; }
+    bool hasActivatedNextHero() const { return nextHeroActivated; }
+
+protected:
+    void ParentStart();
+    // One frame of the cycle; each kind calls it first in its frame tick.
+    void AttackTimerUpdate();
+    // Ends an attack: the charge starts again and the successor is activated if it can be.
+    void ResetAttackTimer();
+    void ActivateNextPatternHeroPattern();
+    // The roster's attack level capped at 3.
+    int32_t GetCurrentAttackLevel() const;
+    void SetVariablesByAttackLevel();
+    // Entry `level` of a per-level list; a list shorter than 4 entries repeats its last one.
+    static float entryForLevel(const std::vector<float>& list, int32_t level, float fallback);
+
+    bool isAttacking = false;
+    SoundManager* soundManager = nullptr;
+    AllHeroManager* allHeroManager = nullptr;
+    bool isReadyForAttack = false;
+
+private:
+    float timeSinceLastAttack = 0;
+    bool nextHeroActivated = false;
 };
 
 } // namespace lf

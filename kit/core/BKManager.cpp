@@ -6,6 +6,10 @@ namespace lf {
 
 BKManager* BKManager::instance = nullptr;
 
+BKManager& BKManager::createRoot(Engine& engine) {
+    return engine.createObject("BKManager").addComponent<BKManager>();
+}
+
 void BKManager::onCreate() {
     // A second root (a scene that carries one too) gives way to the first at once.
     if (instance && instance != this) {

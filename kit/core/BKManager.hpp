@@ -5,12 +5,19 @@
 #include "engine/core/Component.hpp"
 
 namespace lf {
+class Engine;
+}
+
+namespace lf {
 
 // Root of the publisher kit: created before the first scene from its template, kept across scene
 // loads, and the game's one entry point into the kit (the game-session hooks).
 class BKManager : public Component {
 public:
     static BKManager* instance;
+
+    // The kit's start-up hook: makes the root before the first scene loads.
+    static BKManager& createRoot(Engine& engine);
 
     // Opens a game session at this level; ignored while one is open.
     void OnGameStarted(int32_t level);

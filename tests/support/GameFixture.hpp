@@ -6,6 +6,7 @@
 #include "content/audio/SoundBank.hpp"
 #include "content/scenes/SceneCatalog.hpp"
 #include "engine/storage/PrefsStore.hpp"
+#include "kit/core/BKManager.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace lf::test {
@@ -20,6 +21,7 @@ protected:
         auto data =
             std::make_shared<const ContentData>(ContentData::load(ContentData::defaultDir(), engine->log()));
         SceneCatalog::registerAll(*engine, data, sounds);
+        BKManager::createRoot(*engine);
     }
 
     // Loads the boot scene and runs until the stored stage scene has had its first frame.

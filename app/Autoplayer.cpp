@@ -1,0 +1,106 @@
+#include "app/Autoplayer.hpp"
+
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "engine/core/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace lf {
+
+namespace {
+
+// Reads a price as shown ("15", "1.2K", "3M") back into a number.
+double shownNumber(const std::string& text) {
+    if (text.empty()) {
+        return std::numeric_limits<double>::infinity();
+    }
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    switch (end && *end ? *end : ' ') {
+    case 'K':
+        return v * 1e3;
+    case 'M':
+        return v * 1e6;
+    case 'B':
+        return v * 1e9;
+    case 'T':
+        return v * 1e12;
+    default:
+        return v;
+    }
+}
+
+double priceOf(GameObject& button) {
+    Transform* footer = button.transform().find("Footer");
+    if (!footer || !footer->gameObject().activeSelf()) {
+        return std::numeric_limits<double>::infinity();
+    }
+    Transform* label = footer->find("Price");
+    auto* text = label ? label->gameObject().getComponent<Text>() : nullptr;
+    return text ? shownNumber(text->text) : std::numeric_limits<double>::infinity();
+}
+
+} // namespace
+
+bool Autoplayer::pressIfInteractable(Engine& engine, GameObject* object) {
+    if (!object) {
+        return false;
+    }
+    auto* button = object->getComponent<Button>();
+    auto* rect = object->getComponent<RectTransform>();
+    if (!button || !rect || !button->interactable || !button->isActiveAndEnabled()) {
+        return false;
+    }
+    engine.input().pressPointer(rect->worldRect().center());
+    ++presses_;
+    return true;
+}
+
+bool Autoplayer::press(Engine& engine, const char* objectName) {
+    return pressIfInteractable(engine, engine.findObject(objectName));
+}
+
+bool Autoplayer::shop(Engine& engine) {
+    GameObject* cheapest = nullptr;
+    double best = std::numeric_limits<double>::infinity();
+    for (const char* name : {"EnemyLevelButton", "AttackSpeedButton", "NewHeroButton"}) {
+        GameObject* object = engine.findObject(name);
+        auto* button = object ? object->getComponent<Button>() : nullptr;
+        if (!button || !button->interactable) {
+            continue;
+        }
+        double price = priceOf(*object);
+        if (price < best) {
+            best = price;
+            cheapest = object;
+        }
+    }
+    return pressIfInteractable(engine, cheapest);
+}
+
+void Autoplayer::beforeFrame(Engine& engine) {
+    engine.input().releasePointer();
+    double now = engine.time().time;
+    // Panels that end a stage or a run come first; a person would not tap behind them.
+    for (const char* name : {"NextStageButton", "NextMatchButton", "RetryButton", "NextButton"}) {
+        if (press(engine, name)) {
+            return;
+        }
+    }
+    if (now >= nextShopping_) {
+        nextShopping_ = now + kShoppingEverySeconds;
+        if (shop(engine)) {
+            return;
+        }
+    }
+    if (now >= nextTap_) {
+        nextTap_ = now + 1.0 / kTapsPerSecond;
+        press(engine, "BoostButton");
+    }
+}
+
+} // namespace lf

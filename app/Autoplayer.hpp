@@ -1,0 +1,30 @@
+#pragma once
+
+namespace lf {
+
+class Engine;
+class GameObject;
+
+// A built-in player that acts only through the interface, as a person would: it presses buttons
+// where they are drawn. It starts the waves, taps the boost about six times a second, buys the
+// cheapest upgrade it can afford and moves on when a stage is cleared.
+class Autoplayer {
+public:
+    static constexpr double kTapsPerSecond = 6;
+    static constexpr double kShoppingEverySeconds = 0.5;
+
+    // Call before each frame; queues at most one press for it.
+    void beforeFrame(Engine& engine);
+    int presses() const { return presses_; }
+
+private:
+    bool press(Engine& engine, const char* objectName);
+    bool pressIfInteractable(Engine& engine, GameObject* object);
+    bool shop(Engine& engine);
+
+    double nextTap_ = 0;
+    double nextShopping_ = 0;
+    int presses_ = 0;
+};
+
+} // namespace lf

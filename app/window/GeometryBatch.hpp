@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Math.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+namespace lf {
+
+// Collects filled convex shapes (pixels, y down) as triangles and draws them with as few
+// SDL_RenderGeometry calls as the order allows: consecutive shapes with the same texture share a
+// call. Anything else that draws (text, clip changes) flushes first, so the screen keeps the order
+// of the calls. Fills blend with their alpha.
+class GeometryBatch {
+public:
+    explicit GeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    // uvs may be null for a flat fill; a texture is tinted by the colour.
+    void convex(const Vec2* points, const Vec2* uvs, int count, Color color, SDL_Texture* texture = nullptr);
+    // uv is the part of the texture shown, 0..1 with v down.
+    void rect(const Rect& pixels, Color color, SDL_Texture* texture = nullptr, Rect uv = {{0, 0}, {1, 1}});
+    // The radius is clamped to half the shorter side; the texture, if any, spans the whole rectangle.
+    void roundedRect(const Rect& pixels, float radiusPixels, Color color, SDL_Texture* texture = nullptr);
+    void disc(Vec2 center, float radiusPixels, Color color);
+    void flush();
+
+    static SDL_Color toSdl(Color color);
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Vec2> points_;
+    std::vector<Vec2> uvs_;
+};
+
+} // namespace lf

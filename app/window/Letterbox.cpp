@@ -1,0 +1,40 @@
+#include "app/window/Letterbox.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lf {
+
+Letterbox::Letterbox(Vec2 outputPixels, Vec2 contentUnits) : output_(outputPixels), units_(contentUnits) {
+    if (units_.x <= 0 || units_.y <= 0 || output_.x <= 0 || output_.y <= 0) {
+        scale_ = 1;
+        content_ = {{0, 0}, output_};
+        return;
+    }
+    scale_ = std::min(output_.x / units_.x, output_.y / units_.y);
+    Vec2 size = units_ * scale_;
+    // Whole-pixel bars keep the content's edges crisp.
+    Vec2 origin{std::floor((output_.x - size.x) * 0.5f), std::floor((output_.y - size.y) * 0.5f)};
+    content_ = {origin, origin + size};
+}
+
+Vec2 Letterbox::toPixels(Vec2 canvas) const {
+    return {content_.min.x + canvas.x * scale_, content_.min.y + (units_.y - canvas.y) * scale_};
+}
+
+Vec2 Letterbox::toCanvas(Vec2 pixel) const {
+    return {(pixel.x - content_.min.x) / scale_, units_.y - (pixel.y - content_.min.y) / scale_};
+}
+
+Rect Letterbox::toPixels(const Rect& canvas) const {
+    Vec2 topLeft = toPixels(Vec2{canvas.min.x, canvas.max.y});
+    Vec2 bottomRight = toPixels(Vec2{canvas.max.x, canvas.min.y});
+    return {topLeft, bottomRight};
+}
+
+Vec2 Letterbox::windowToCanvas(Vec2 windowPoint, Vec2 windowSize) const {
+    Vec2 ratio{windowSize.x > 0 ? output_.x / windowSize.x : 1, windowSize.y > 0 ? output_.y / windowSize.y : 1};
+    return toCanvas({windowPoint.x * ratio.x, windowPoint.y * ratio.y});
+}
+
+} // namespace lf

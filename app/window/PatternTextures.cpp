@@ -1,0 +1,103 @@
+#include "app/window/PatternTextures.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+#include <SDL2/SDL.h>
+
+namespace lf {
+
+namespace {
+
+constexpr size_t kMaxTextures = 64;
+
+bool mentions(const std::string& lowerName, std::initializer_list<const char*> words) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](const char* w) { return lowerName.find(w) != std::string::npos; });
+}
+
+} // namespace
+
+PatternTextures::~PatternTextures() {
+    for (auto& [name, texture] : textures_) {
+        SDL_DestroyTexture(texture);
+    }
+}
+
+PatternTextures::Pattern PatternTextures::patternFor(const std::string& name) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (mentions(lower, {"checker", "finish"})) {
+        return Pattern::Checker;
+    }
+    if (mentions(lower, {"stripe", "lane", "road"})) {
+        return Pattern::Stripes;
+    }
+    if (mentions(lower, {"grid", "tile"})) {
+        return Pattern::Grid;
+    }
+    if (mentions(lower, {"dot", "star"})) {
+        return Pattern::Dots;
+    }
+    return static_cast<Pattern>(std::hash<std::string>{}(name) % 4);
+}
+
+uint8_t PatternTextures::texel(Pattern pattern, int x, int y) {
+    switch (pattern) {
+    case Pattern::Checker:
+        return ((x / 8 + y / 8) % 2 == 0) ? 255 : 40;
+    case Pattern::Stripes:
+        return (y / 8) % 2 == 0 ? 255 : 215;
+    case Pattern::Grid:
+        return (x % 16 < 2 || y % 16 < 2) ? 190 : 255;
+    case Pattern::Dots: {
+        int dx = x % 16 - 8, dy = y % 16 - 8;
+        return dx * dx + dy * dy < 10 ? 200 : 255;
+    }
+    }
+    return 255;
+}
+
+SDL_Texture* PatternTextures::get(const std::string& name) {
+    if (auto it = textures_.find(name); it != textures_.end()) {
+        return it->second;
+    }
+    if (textures_.size() >= kMaxTextures) {
+        for (auto& [n, texture] : textures_) {
+            SDL_DestroyTexture(texture);
+        }
+        textures_.clear();
+    }
+    SDL_Texture* texture = make(name);
+    if (texture) {
+        textures_[name] = texture;
+    }
+    return texture;
+}
+
+SDL_Texture* PatternTextures::make(const std::string& name) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        return nullptr;
+    }
+    Pattern pattern = patternFor(name);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < kSize; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < kSize; ++x) {
+            uint32_t g = texel(pattern, x, y);
+            row[x] = 0xFF000000u | (g << 16) | (g << 8) | g;
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    return texture;
+}
+
+} // namespace lf

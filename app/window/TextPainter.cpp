@@ -1,0 +1,63 @@
+#include "app/window/TextPainter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL2/SDL.h>
+
+#include "app/window/GeometryBatch.hpp"
+
+namespace lf {
+
+namespace {
+constexpr int kFitAttempts = 4;
+}
+
+TextLayout TextPainter::layout(const std::string& text, const Rect& box, float pixelSize, bool bold,
+                               TextAlign align) {
+    TextLayout out;
+    Vec2 room = box.size();
+    if (text.empty() || room.x < 1 || room.y < 1) {
+        return out;
+    }
+    int size = std::max(TextCache::kMinPixelSize, static_cast<int>(std::lround(pixelSize)));
+    TextTexture t = cache_.get(text, size, bold, align);
+    for (int attempt = 0; attempt < kFitAttempts && t.texture && size > TextCache::kMinPixelSize; ++attempt) {
+        float fit = std::min(room.x / t.width, room.y / t.height);
+        if (fit >= 1) {
+            break;
+        }
+        // Glyph widths do not scale exactly with size, so the first guess may need another step.
+        int smaller = std::min(size - 1, static_cast<int>(std::floor(size * fit)));
+        size = std::max(TextCache::kMinPixelSize, smaller);
+        t = cache_.get(text, size, bold, align);
+    }
+    if (!t.texture) {
+        return out;
+    }
+    float x = box.min.x;
+    if (align == TextAlign::Center) {
+        x = box.min.x + (room.x - t.width) * 0.5f;
+    } else if (align == TextAlign::Right) {
+        x = box.max.x - t.width;
+    }
+    float y = box.min.y + (room.y - t.height) * 0.5f;
+    Vec2 origin{std::round(x), std::round(y)};
+    out.texture = t;
+    out.pixels = {origin, origin + Vec2{static_cast<float>(t.width), static_cast<float>(t.height)}};
+    out.pixelSize = size;
+    return out;
+}
+
+void TextPainter::draw(const TextLayout& layout, Color color) {
+    if (!layout.texture.texture || color.a <= 0) {
+        return;
+    }
+    SDL_Color c = GeometryBatch::toSdl(color);
+    SDL_SetTextureColorMod(layout.texture.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(layout.texture.texture, c.a);
+    SDL_FRect dst{layout.pixels.min.x, layout.pixels.min.y, layout.pixels.size().x, layout.pixels.size().y};
+    SDL_RenderCopyF(renderer_, layout.texture.texture, nullptr, &dst);
+}
+
+} // namespace lf

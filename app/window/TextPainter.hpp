@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "app/window/TextCache.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+struct SDL_Renderer;
+
+namespace lf {
+
+struct TextLayout {
+    TextTexture texture;
+    Rect pixels;       // where the text is drawn, min top left
+    int pixelSize = 0; // after shrinking to fit
+};
+
+// Places strings in pixel boxes: centred vertically, aligned horizontally, the size shrunk until
+// the text fits the box. Draws them tinted with a colour.
+class TextPainter {
+public:
+    TextPainter(SDL_Renderer* renderer, TextCache& cache) : renderer_(renderer), cache_(cache) {}
+
+    // Nothing to draw gives an empty texture. The texture stays valid until the cache is used again.
+    TextLayout layout(const std::string& text, const Rect& box, float pixelSize, bool bold, TextAlign align);
+    void draw(const TextLayout& layout, Color color);
+
+private:
+    SDL_Renderer* renderer_;
+    TextCache& cache_;
+};
+
+} // namespace lf
