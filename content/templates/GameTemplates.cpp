@@ -54,8 +54,11 @@ std::shared_ptr<AnimationClip> walkClip() {
     clip->lengthSeconds = 0.5f;
     clip->loop = true;
     clip->tracks.push_back([](GameObject& o, float t) {
-        if (Transform* model = o.transform().find("Model")) {
-            model->setLocalPosition({0, kEnemyHeight * 0.5f + 0.06f * std::abs(std::sin(2 * kPi * t)), 0});
+        // The model is the enemy's only child; this runs for every enemy every frame.
+        if (o.transform().childCount() > 0) {
+            float phase = t * 2 - std::floor(t * 2); // two steps per clip
+            float bob = 4 * phase * (1 - phase);
+            o.transform().child(0)->setLocalPosition({0, kEnemyHeight * 0.5f + 0.06f * bob, 0});
         }
     });
     return clip;

@@ -9,32 +9,25 @@
 namespace lf {
 
 void Animator::setInteger(std::string_view name, int value) {
-    if (auto it = integers_.find(name); it != integers_.end()) {
-        it->second = value;
-        return;
-    }
-    integers_.emplace(std::string(name), value);
+    integers_.set(name, value);
 }
 
 int Animator::getInteger(std::string_view name) const {
-    auto it = integers_.find(name);
-    return it == integers_.end() ? 0 : it->second;
+    const int* value = integers_.find(name);
+    return value ? *value : 0;
 }
 
 void Animator::setFloat(std::string_view name, float value) {
-    if (auto it = floats_.find(name); it != floats_.end()) {
-        it->second = value;
-        return;
-    }
-    floats_.emplace(std::string(name), value);
+    floats_.set(name, value);
 }
 
 float Animator::getFloat(std::string_view name) const {
-    auto it = floats_.find(name);
-    return it == floats_.end() ? 0.0f : it->second;
+    const float* value = floats_.find(name);
+    return value ? *value : 0.0f;
 }
 
-void Animator::addState(std::string name, std::shared_ptr<const AnimationClip> clip, std::string speedParameter) {
+void Animator::addState(std::string name, std::shared_ptr<const AnimationClip> clip,
+                        std::string speedParameter) {
     states_.push_back({std::move(name), std::move(clip), std::move(speedParameter)});
 }
 
@@ -95,8 +88,8 @@ float Animator::playbackSpeed() const {
     const std::string& parameter = states_[current_].speedParameter;
     float factor = 1;
     if (!parameter.empty()) {
-        auto it = floats_.find(parameter);
-        factor = it == floats_.end() ? 1.0f : it->second;
+        const float* value = floats_.find(parameter);
+        factor = value ? *value : 1.0f;
     }
     return std::max(speed * factor, 0.0f);
 }

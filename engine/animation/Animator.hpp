@@ -32,7 +32,8 @@ public:
     float getFloat(std::string_view name) const;
 
     // The clip's speed is multiplied by the float parameter speedParameter, if named (1 until set).
-    void addState(std::string name, std::shared_ptr<const AnimationClip> clip, std::string speedParameter = "");
+    void addState(std::string name, std::shared_ptr<const AnimationClip> clip,
+                  std::string speedParameter = "");
     bool hasState(std::string_view name) const { return indexOf(name) >= 0; }
     void setStateSelector(StateSelector selector) { selector_ = std::move(selector); }
     // Enters the state now, restarting its clip even if already in it; false (and an error line) if unknown.
@@ -61,8 +62,28 @@ private:
 
     std::vector<State> states_;
     int current_ = -1;
-    std::map<std::string, int, std::less<>> integers_;
-    std::map<std::string, float, std::less<>> floats_;
+    // An animator has a handful of parameters, read every frame: a flat list beats a tree.
+    template <class T> struct Parameters {
+        std::vector<std::pair<std::string, T>> items;
+        T* find(std::string_view name) {
+            for (auto& [key, value] : items) {
+                if (key == name) {
+                    return &value;
+                }
+            }
+            return nullptr;
+        }
+        const T* find(std::string_view name) const { return const_cast<Parameters*>(this)->find(name); }
+        void set(std::string_view name, T value) {
+            if (T* slot = find(name)) {
+                *slot = value;
+                return;
+            }
+            items.emplace_back(std::string(name), value);
+        }
+    };
+    Parameters<int> integers_;
+    Parameters<float> floats_;
     StateSelector selector_;
     // The last unknown name the selector gave, so a bad rule is reported once, not every frame.
     std::string reportedUnknown_;

@@ -46,17 +46,18 @@ void ClipPlayback::collect(const AnimationClip& clip, double from, double to, bo
             due.push_back(&e);
         }
     }
-    std::stable_sort(due.begin() + static_cast<std::ptrdiff_t>(first), due.end(),
-                     [](const AnimationEvent* a, const AnimationEvent* b) { return a->timeSeconds < b->timeSeconds; });
+    std::stable_sort(
+        due.begin() + static_cast<std::ptrdiff_t>(first), due.end(),
+        [](const AnimationEvent* a, const AnimationEvent* b) { return a->timeSeconds < b->timeSeconds; });
 }
 
 void ClipPlayback::advance(double clipSeconds, Component& player) {
     if (!playing_ || !clip_) {
         return;
     }
-    // Held locally: an event may start another clip, or destroy the object, while we walk this one.
-    std::shared_ptr<const AnimationClip> clip = clip_;
-    std::shared_ptr<GameObject> keepObject = player.gameObject().shared_from_this();
+    // The player's own clip list keeps the clip alive; objects are released only at the end of the
+    // frame, except through an immediate destroy, which only an event could cause (see below).
+    const AnimationClip* clip = clip_.get();
     uint64_t generation = generation_;
     double step = std::max(clipSeconds, 0.0);
     double length = std::max(static_cast<double>(clip->lengthSeconds), 0.0);
@@ -97,6 +98,12 @@ void ClipPlayback::advance(double clipSeconds, Component& player) {
         // Before the events, so that an event may start playback again.
         playing_ = false;
     }
+    if (due.empty()) {
+        return;
+    }
+    // An event may start another clip, or destroy the object, while we walk this one.
+    std::shared_ptr<const AnimationClip> keepClip = clip_;
+    std::shared_ptr<GameObject> keepObject = player.gameObject().shared_from_this();
     for (const AnimationEvent* event : due) {
         if (interrupted(generation, player)) {
             return;
@@ -120,7 +127,8 @@ void ClipPlayback::deliver(std::string_view function, Component& player) {
             handled = receiver->onAnimationEvent(function) || handled;
         }
     }
-    if (!handled) {
+    // A player switched off on the way has not offered the event to everyone.
+    if (!handled && player.isActiveAndEnabled()) {
         player.engine().log().error("Animation event " + std::string(function) + " has no receiver");
     }
 }

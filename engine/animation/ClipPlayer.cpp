@@ -12,7 +12,8 @@ void ClipPlayer::addClip(std::shared_ptr<const AnimationClip> clip) {
     if (!clip) {
         return;
     }
-    auto same = std::find_if(clips_.begin(), clips_.end(), [&](const auto& c) { return c->name == clip->name; });
+    auto same =
+        std::find_if(clips_.begin(), clips_.end(), [&](const auto& c) { return c->name == clip->name; });
     if (same != clips_.end()) {
         *same = std::move(clip);
         return;
@@ -29,7 +30,9 @@ std::shared_ptr<const AnimationClip> ClipPlayer::find(std::string_view name) con
     return nullptr;
 }
 
-const AnimationClip* ClipPlayer::clip(std::string_view name) const { return find(name).get(); }
+const AnimationClip* ClipPlayer::clip(std::string_view name) const {
+    return find(name).get();
+}
 
 bool ClipPlayer::play(std::string_view name) {
     auto clip = find(name);
@@ -51,8 +54,12 @@ void ClipPlayer::onEnable() {
     }
 }
 
-void ClipPlayer::onDisable() { playback_.stop(); }
+void ClipPlayer::onDisable() {
+    playback_.stop();
+}
 
-void ClipPlayer::onFrame() { playback_.advance(static_cast<double>(engine().time().deltaTime) * speed, *this); }
+void ClipPlayer::onFrame() {
+    playback_.advance(static_cast<double>(engine().time().deltaTime) * speed, *this);
+}
 
 } // namespace lf

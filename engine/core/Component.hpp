@@ -45,8 +45,9 @@ protected:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onStart() {}
-    virtual void onFrame() {}
-    virtual void onPhysicsStep() {}
+    // The base versions mark themselves unused, so the engine stops calling them.
+    virtual void onFrame() { noFrameHook_ = true; }
+    virtual void onPhysicsStep() { noPhysicsHook_ = true; }
     virtual void onTrigger(Collider& /*other*/) {}
     virtual void onAppPause(bool /*paused*/) {}
     virtual void onAppQuit() {}
@@ -64,6 +65,8 @@ private:
     bool started_ = false;
     bool pendingStart_ = false;
     bool inBatch_ = false;
+    bool noFrameHook_ = false;
+    bool noPhysicsHook_ = false;
     size_t registryIndex_ = 0;
 };
 

@@ -118,6 +118,8 @@ void Engine::destroyImmediate(GameObject& object) {
     destroy(object);
     toDestroy_.erase(std::remove(toDestroy_.begin(), toDestroy_.end(), &object), toDestroy_.end());
     finalizeDestroy(object);
+    dropFinalized(frameTickers_);
+    dropFinalized(physicsTickers_);
     std::erase_if(objects_,
                   [&](const std::shared_ptr<GameObject>& o) { return o.get() == &object || o->finalized_; });
 }
@@ -282,17 +284,9 @@ void Engine::runSceneStarts() {
         c->pendingStart_ = false;
         if (c->switchedOn_ && !c->started_) {
             c->started_ = true;
+            frameTickers_.push_back(c);
+            physicsTickers_.push_back(c);
             c->onStart();
-        }
-    }
-}
-
-void Engine::forEachLive(void (*call)(Component&)) {
-    size_t count = registry_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = registry_[i];
-        if (c && c->started_ && c->switchedOn_) {
-            call(*c);
         }
     }
 }
@@ -305,7 +299,7 @@ void Engine::runPhysicsSteps() {
         physicsAccumulator_ -= Time::kFixedStepSeconds;
         time_.inPhysicsStep = true;
         time_.deltaTime = Time::kFixedStepSeconds;
-        forEachLive([](Component& c) { c.onPhysicsStep(); });
+        tick(physicsTickers_, &Component::noPhysicsHook_, [](Component& c) { c.onPhysicsStep(); });
         tweener_->update(TweenUpdate::Physics, Time::kFixedStepSeconds);
         physics_->step(*this, Time::kFixedStepSeconds);
         time_.inPhysicsStep = false;
@@ -315,7 +309,27 @@ void Engine::runPhysicsSteps() {
 }
 
 void Engine::tickFrame() {
-    forEachLive([](Component& c) { c.onFrame(); });
+    tick(frameTickers_, &Component::noFrameHook_, [](Component& c) { c.onFrame(); });
+}
+
+void Engine::tick(std::vector<Component*>& list, bool Component::*noHook, void (*call)(Component&)) {
+    size_t count = list.size();
+    bool dropped = false;
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c->switchedOn_ || c->gameObject().finalized_) {
+            continue;
+        }
+        call(*c);
+        dropped = dropped || c->*noHook;
+    }
+    if (dropped) {
+        std::erase_if(list, [noHook](Component* c) { return c->*noHook; });
+    }
+}
+
+void Engine::dropFinalized(std::vector<Component*>& list) {
+    std::erase_if(list, [](Component* c) { return c->gameObject().finalized_; });
 }
 
 void Engine::finalizeDestroy(GameObject& object) {
@@ -349,6 +363,7 @@ void Engine::finalizeDestroy(GameObject& object) {
 }
 
 void Engine::destroyPending() {
+    bool anyFinalized = !toDestroy_.empty();
     while (!toDestroy_.empty()) {
         auto list = std::move(toDestroy_);
         toDestroy_.clear();
@@ -356,6 +371,11 @@ void Engine::destroyPending() {
             finalizeDestroy(*o);
         }
     }
+    if (!anyFinalized) {
+        return;
+    }
+    dropFinalized(frameTickers_);
+    dropFinalized(physicsTickers_);
     std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->finalized_; });
 }
 

@@ -121,7 +121,10 @@ private:
     void destroyPending();
     void finalizeDestroy(GameObject& object);
     void markDestroyed(GameObject& object);
-    void forEachLive(void (*call)(Component&));
+    // Calls the hook on every started, switched-on component that has one; those whose hook turns
+    // out to be the empty base version are dropped from the list.
+    void tick(std::vector<Component*>& list, bool Component::*noHook, void (*call)(Component&));
+    void dropFinalized(std::vector<Component*>& list);
     void compactRegistry();
 
     EngineOptions options_;
@@ -152,6 +155,8 @@ private:
     std::vector<Component*> registry_;
     size_t registryHoles_ = 0;
     std::vector<Component*> pendingStarts_;
+    std::vector<Component*> frameTickers_;
+    std::vector<Component*> physicsTickers_;
     std::vector<Component*> batch_;
     int batchDepth_ = 0;
     std::vector<GameObject*> toDestroy_;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.hpp"
 
 namespace lf {
+
+class GameObject;
 
 // The primary pointer (mouse or touch) and typed text, in canvas units with the origin at the
 // bottom left. The front end (window or a test) feeds it before a frame; the frame consumes it.
@@ -25,6 +28,9 @@ public:
     Vec2 pointerPosition() const { return position_; }
     const std::string& typedText() const { return typed_; }
     int lastKey() const { return lastKey_; }
+
+    // The object whose button the pointer holds down, for its pressed look.
+    std::weak_ptr<GameObject> pressedObject;
 
     // Called by the engine once the frame has consumed this frame's events.
     void endFrame() {

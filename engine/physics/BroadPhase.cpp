@@ -14,11 +14,12 @@ constexpr float kMinCellSize = 1e-3f;
 constexpr double kCellLimit = 1 << 29;
 
 int cellCoordinate(float v, float cellSize) {
-    return static_cast<int>(std::clamp(std::floor(static_cast<double>(v) / cellSize), -kCellLimit, kCellLimit));
+    return static_cast<int>(
+        std::clamp(std::floor(static_cast<double>(v) / cellSize), -kCellLimit, kCellLimit));
 }
 
 bool mayPair(const BroadPhase::Item& a, const BroadPhase::Item& b) {
-    return (a.isTrigger || b.isTrigger) && a.group != b.group;
+    return (a.isTrigger || b.isTrigger) && (a.group != b.group || !a.group);
 }
 
 } // namespace
@@ -62,8 +63,8 @@ size_t BroadPhase::assignCells(const std::vector<Item>& items) {
         }
         Vec3 lo = shape.boundsMin();
         Vec3 hi = shape.boundsMax();
-        CellRange r{cellCoordinate(lo.x, cellSize_), cellCoordinate(lo.z, cellSize_), cellCoordinate(hi.x, cellSize_),
-                    cellCoordinate(hi.z, cellSize_)};
+        CellRange r{cellCoordinate(lo.x, cellSize_), cellCoordinate(lo.z, cellSize_),
+                    cellCoordinate(hi.x, cellSize_), cellCoordinate(hi.z, cellSize_)};
         int64_t cells = (int64_t{r.x1} - r.x0 + 1) * (int64_t{r.z1} - r.z0 + 1);
         if (cells > kMaxCellsPerItem) {
             isOversize_[i] = 1;

@@ -16,7 +16,7 @@ public:
     struct Item {
         WorldShape shape;
         bool isTrigger = false;
-        // Items of the same group never pair (colliders of one object).
+        // Items of the same group never pair (colliders of one object); null is a group of its own.
         const void* group = nullptr;
     };
     struct Pair {

@@ -5,15 +5,25 @@
 
 namespace lf {
 
-Collider::~Collider() { leaveWorld(); }
+Collider::~Collider() {
+    leaveWorld();
+}
 
-const std::string& Collider::tag() const { return gameObject().tag(); }
+const std::string& Collider::tag() const {
+    return gameObject().tag();
+}
 
-void Collider::onEnable() { engine().physics().addCollider(*this); }
+void Collider::onEnable() {
+    engine().physics().addCollider(*this);
+}
 
-void Collider::onDisable() { leaveWorld(); }
+void Collider::onDisable() {
+    leaveWorld();
+}
 
-void Collider::onDestroy() { leaveWorld(); }
+void Collider::onDestroy() {
+    leaveWorld();
+}
 
 void Collider::leaveWorld() {
     if (world_) {

@@ -100,7 +100,8 @@ void PhysicsWorld::findTouches() {
     }
     std::sort(current_.begin(), current_.end());
     // Registration order makes the dispatch order independent of the grid.
-    std::sort(began_.begin(), began_.end(), [](const Contact& x, const Contact& y) { return x.touch < y.touch; });
+    std::sort(began_.begin(), began_.end(),
+              [](const Contact& x, const Contact& y) { return x.touch < y.touch; });
     std::erase_if(began_, [this](const Contact& c) {
         return std::binary_search(touching_.begin(), touching_.end(), c.touch);
     });

@@ -10,7 +10,9 @@ namespace {
 constexpr float kMinMass = 1e-6f;
 }
 
-Rigidbody::~Rigidbody() { leaveWorld(); }
+Rigidbody::~Rigidbody() {
+    leaveWorld();
+}
 
 void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     (mode == ForceMode::Force ? force_ : impulse_) += force;
@@ -20,14 +22,18 @@ void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
     (mode == ForceMode::Force ? torque_ : angularImpulse_) += torque;
 }
 
-void Rigidbody::onEnable() { engine().physics().addBody(*this); }
+void Rigidbody::onEnable() {
+    engine().physics().addBody(*this);
+}
 
 void Rigidbody::onDisable() {
     leaveWorld();
     clearPending();
 }
 
-void Rigidbody::onDestroy() { leaveWorld(); }
+void Rigidbody::onDestroy() {
+    leaveWorld();
+}
 
 void Rigidbody::leaveWorld() {
     if (world_) {

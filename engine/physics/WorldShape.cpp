@@ -29,9 +29,13 @@ Vec3 extents(const WorldShape& s) {
 
 } // namespace
 
-Vec3 WorldShape::boundsMin() const { return center - extents(*this); }
+Vec3 WorldShape::boundsMin() const {
+    return center - extents(*this);
+}
 
-Vec3 WorldShape::boundsMax() const { return center + extents(*this); }
+Vec3 WorldShape::boundsMax() const {
+    return center + extents(*this);
+}
 
 bool WorldShape::isFinite() const {
     Vec3 e = extents(*this);

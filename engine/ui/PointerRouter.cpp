@@ -58,10 +58,13 @@ bool routeToOpenDropdown(Engine& engine, Vec2 point) {
     return false;
 }
 
-void releaseButtons(Engine& engine) {
-    for (Button* b : engine.findComponents<Button>(true)) {
-        b->pressed = false;
+void releaseButton(Input& input) {
+    if (auto held = input.pressedObject.lock()) {
+        if (auto* b = held->getComponent<Button>()) {
+            b->pressed = false;
+        }
     }
+    input.pressedObject.reset();
 }
 
 } // namespace
@@ -69,7 +72,7 @@ void releaseButtons(Engine& engine) {
 void routePointerClicks(Engine& engine) {
     Input& input = engine.input();
     if (!input.pointerHeld()) {
-        releaseButtons(engine);
+        releaseButton(input);
     }
     if (!input.pointerPressedThisFrame()) {
         return;
@@ -103,7 +106,9 @@ void routePointerClicks(Engine& engine) {
         return;
     }
     if (auto* button = handlerAbove<Button>(hit)) {
+        releaseButton(input);
         button->pressed = button->interactable;
+        input.pressedObject = button->gameObject().weakSelf();
         button->click();
     }
 }

@@ -66,6 +66,25 @@ TEST(ProgramTest, FirstRunBootsIntoStageOneAndTheSecondReadsTheStoreBack) {
     EXPECT_EQ(lastJsonLine(second.out)["stage"], 4);
 }
 
+TEST(ProgramTest, AutoplayStartsTheWavesAndASecondRunResumesTheSameRun) {
+    auto dir = test::freshTempDir();
+    RunResult first =
+        runProgram({"--headless", "--autoplay", "--seconds", "120", "--data-dir", dir.string(), "--summary"});
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(first.out.find("[60 s] scene 1, stage 1"), std::string::npos)
+        << "a progress line every game minute";
+    auto played = lastJsonLine(first.out);
+    EXPECT_GE(played["enemyLevel"].get<int>(), 1);
+    EXPECT_EQ(played["tutorialStep"], 2) << "the autoplayer went through the tutorial";
+    EXPECT_TRUE(std::filesystem::exists(dir / "inD"));
+
+    RunResult second = runProgram({"--headless", "--seconds", "0", "--data-dir", dir.string(), "--summary"});
+    auto resumed = lastJsonLine(second.out);
+    for (const char* key : {"coins", "enemyLevel", "attackLevel", "heroLevel", "points", "coinLabel"}) {
+        EXPECT_EQ(resumed[key], played[key]) << key;
+    }
+}
+
 TEST(ProgramTest, DamagedStoreDoesNotStopTheGame) {
     auto dir = test::freshTempDir();
     std::ofstream(dir / "prefs.json") << "{\"ints\": {\"sceneNumber\": 2,";

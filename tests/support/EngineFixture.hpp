@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,8 @@ protected:
     }
 
     std::filesystem::path dataDir;
+    // For tests that record hooks: declared before the engine, so it outlives the engine's teardown.
+    std::vector<std::string> journal;
     std::unique_ptr<Engine> engine;
 };
 

@@ -36,7 +36,6 @@ private:
 using EngineSemantics = EngineFixture;
 
 TEST_F(EngineSemantics, SceneBuildRunsAllCreationsThenSwitchOnsAndStartsBeforeTheFirstTick) {
-    std::vector<std::string> journal;
     engine->addScene("only", [&](Engine& e) {
         e.createObject("a").addComponent<Probe>(journal, "a");
         e.createObject("b").addComponent<Probe>(journal, "b");
@@ -49,7 +48,6 @@ TEST_F(EngineSemantics, SceneBuildRunsAllCreationsThenSwitchOnsAndStartsBeforeTh
 }
 
 TEST_F(EngineSemantics, ComponentAddedDuringAFrameStartsOnTheNextFrame) {
-    std::vector<std::string> journal;
     engine->frameHeadless();
     auto& probe = engine->createObject("late").addComponent<Probe>(journal, "late");
     EXPECT_EQ(journal, (std::vector<std::string>{"late:create", "late:enable"}));
@@ -59,7 +57,6 @@ TEST_F(EngineSemantics, ComponentAddedDuringAFrameStartsOnTheNextFrame) {
 }
 
 TEST_F(EngineSemantics, InactiveObjectIsCreatedOnlyWhenFirstSwitchedOn) {
-    std::vector<std::string> journal;
     auto& parent = engine->createObject("parent");
     parent.setActive(false);
     auto& child = engine->createObject("child", &parent.transform());
@@ -72,7 +69,6 @@ TEST_F(EngineSemantics, InactiveObjectIsCreatedOnlyWhenFirstSwitchedOn) {
 }
 
 TEST_F(EngineSemantics, DestroyIsDeferredToTheEndOfTheFrameButWeakReferencesDropAtOnce) {
-    std::vector<std::string> journal;
     auto& parent = engine->createObject("parent");
     auto& child = engine->createObject("child", &parent.transform());
     child.addComponent<Probe>(journal, "child");
@@ -91,7 +87,6 @@ TEST_F(EngineSemantics, DestroyIsDeferredToTheEndOfTheFrameButWeakReferencesDrop
 }
 
 TEST_F(EngineSemantics, SceneLoadReplacesTheSceneAndKeepsObjectsThatSurviveLoads) {
-    std::vector<std::string> journal;
     engine->addScene("first", [&](Engine& e) {
         e.createObject("old").addComponent<Probe>(journal, "old");
         auto& keeper = e.createObject("keeper");

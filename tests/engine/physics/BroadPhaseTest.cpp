@@ -1,0 +1,109 @@
+#include "engine/physics/BroadPhase.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+
+namespace lf {
+namespace {
+
+using Items = std::vector<BroadPhase::Item>;
+using Pairs = std::vector<BroadPhase::Pair>;
+
+Pairs bruteForce(const Items& items) {
+    Pairs out;
+    for (uint32_t a = 0; a < items.size(); ++a) {
+        for (uint32_t b = a + 1; b < items.size(); ++b) {
+            const auto& x = items[a];
+            const auto& y = items[b];
+            bool sameGroup = x.group && x.group == y.group;
+            if ((x.isTrigger || y.isTrigger) && !sameGroup && x.shape.overlaps(y.shape)) {
+                out.push_back({a, b});
+            }
+        }
+    }
+    return out;
+}
+
+Pairs sorted(Pairs pairs) {
+    std::sort(pairs.begin(), pairs.end(),
+              [](const auto& p, const auto& q) { return std::tie(p.a, p.b) < std::tie(q.a, q.b); });
+    return pairs;
+}
+
+// Shapes spread like the game's lane: narrow in x, long in z, a few tall ones.
+Items lane(int count, std::mt19937& rng, float spreadX, float spreadZ, float offset = 0) {
+    std::uniform_real_distribution<float> x(-spreadX, spreadX), z(0, spreadZ), y(0, 2), size(0.1f, 2.0f),
+        chance(0, 1);
+    Items items;
+    for (int i = 0; i < count; ++i) {
+        Vec3 center{offset + x(rng), y(rng), offset + z(rng)};
+        WorldShape shape = chance(rng) < 0.5f
+                               ? WorldShape::sphere(center, size(rng) * 0.5f)
+                               : WorldShape::box(center, Vec3{size(rng), size(rng), size(rng)} * 0.5f);
+        items.push_back({shape, chance(rng) < 0.3f, nullptr});
+    }
+    return items;
+}
+
+struct Scenario {
+    const char* name;
+    Items (*make)(std::mt19937&);
+};
+
+class BroadPhaseMatchesBruteForce : public testing::TestWithParam<Scenario> {};
+
+TEST_P(BroadPhaseMatchesBruteForce, FindsEveryPairOnce) {
+    std::mt19937 rng(1234);
+    Items items = GetParam().make(rng);
+    Pairs expected = bruteForce(items);
+    BroadPhase broadPhase;
+    Pairs found;
+    broadPhase.findPairs(items, found);
+    EXPECT_EQ(sorted(found), expected);
+    EXPECT_FALSE(expected.empty()) << "the scenario should produce some contacts";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, BroadPhaseMatchesBruteForce,
+    testing::Values(
+        Scenario{"Lane", [](std::mt19937& rng) { return lane(3000, rng, 4, 600); }},
+        Scenario{"Crowded", [](std::mt19937& rng) { return lane(400, rng, 1, 2); }},
+        Scenario{"FarFromOrigin", [](std::mt19937& rng) { return lane(1000, rng, 4, 300, -1e5f); }},
+        Scenario{"WithGiantsAndOddShapes",
+                 [](std::mt19937& rng) {
+                     Items items = lane(2000, rng, 4, 400);
+                     // A ground trigger under the whole lane and a wall across it.
+                     items.push_back({WorldShape::box({0, 0, 200}, {5, 0.1f, 210}), true, nullptr});
+                     items.push_back({WorldShape::box({0, 1, 100}, {50, 1, 0.5f}), false, nullptr});
+                     items.push_back({WorldShape::box({0, 1, 100}, {0, 0, 0}), true, nullptr});
+                     float nan = std::numeric_limits<float>::quiet_NaN();
+                     items.push_back({WorldShape::sphere({nan, 0, 0}, 1), true, nullptr});
+                     items.push_back({WorldShape::sphere({0, 0, 50}, 1e30f), true, nullptr});
+                     return items;
+                 }},
+        Scenario{"GroupsNeverPairWithThemselves",
+                 [](std::mt19937& rng) {
+                     Items items = lane(600, rng, 2, 20);
+                     static const int groups[3] = {};
+                     for (size_t i = 0; i < items.size(); ++i) {
+                         items[i].group = &groups[i % 3];
+                     }
+                     return items;
+                 }}),
+    [](const testing::TestParamInfo<Scenario>& info) { return info.param.name; });
+
+TEST(BroadPhase, CellsFollowTheTypicalShapeNotTheGiants) {
+    std::mt19937 rng(7);
+    Items items = lane(500, rng, 4, 100);
+    items.push_back({WorldShape::box({0, 0, 0}, {1000, 1, 1000}), true, nullptr});
+    BroadPhase broadPhase;
+    Pairs found;
+    broadPhase.findPairs(items, found);
+    EXPECT_LT(broadPhase.cellSize(), 5.0f);
+}
+
+} // namespace
+} // namespace lf
