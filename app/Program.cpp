@@ -8,6 +8,8 @@
 #include "app/CommandLine.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/Summary.hpp"
+#include "app/window/Screenshot.hpp"
+#include "app/window/WindowMode.hpp"
 #include "content/ContentData.hpp"
 #include "content/audio/SoundBank.hpp"
 #include "content/scenes/SceneCatalog.hpp"
@@ -20,12 +22,6 @@ namespace lf {
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 60;
-
-bool displayAvailable() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
 
 } // namespace
 
@@ -40,15 +36,11 @@ int Program::run(const std::vector<std::string>& args) {
         std::cout << CommandLine::usage();
         return 0;
     }
-    if (!options.headless && !displayAvailable()) {
+    if (!options.headless && !windowAvailable()) {
         std::cout << "No display found; running headless." << std::endl;
         options.headless = true;
     }
-    if (!options.headless) {
-        std::cout << "The window is not part of this build yet; running headless." << std::endl;
-        options.headless = true;
-    }
-    if (!options.seconds) {
+    if (options.headless && !options.seconds) {
         options.seconds = kDefaultHeadlessSeconds;
         std::cout << "Running " << kDefaultHeadlessSeconds << " seconds of game time (use --seconds N)."
                   << std::endl;
@@ -75,14 +67,28 @@ int Program::run(const std::vector<std::string>& args) {
     if (options.autoplay) {
         beforeFrame = [&] { autoplayer.beforeFrame(*engine); };
     }
-    HeadlessRunner runner(*engine);
-    runner.run(
-        *options.seconds, [&](const std::string& line) { std::cout << line << std::endl; }, beforeFrame);
+    int code = 0;
+    if (options.headless) {
+        HeadlessRunner runner(*engine);
+        runner.run(
+            *options.seconds, [&](const std::string& line) { std::cout << line << std::endl; }, beforeFrame);
+    } else {
+        WindowOptions window;
+        window.gameSeconds = options.seconds.value_or(0);
+        if (beforeFrame) {
+            window.beforeFrame = [&](Engine&) { beforeFrame(); };
+        }
+        code = runWindowed(*engine, window);
+    }
+    if (!options.screenshot.empty() && !saveScreenshot(*engine, options.screenshot)) {
+        std::cerr << "lanternfall: could not write the screenshot " << options.screenshot << "\n";
+        code = code ? code : 1;
+    }
     engine->quit();
     if (options.summary) {
         std::cout << Summary::json(*engine) << std::endl;
     }
-    return 0;
+    return code;
 }
 
 } // namespace lf

@@ -45,11 +45,18 @@ void Battlefield::build() {
 
 void Battlefield::buildScenery() {
     GameObject& camera = engine_.createObject("Main Camera");
-    camera.transform().setLocalPosition({0, 7.5f, -8.5f});
-    camera.transform().setLocalRotation(Quat::fromEuler({26, 0, 0}));
+    camera.transform().setLocalPosition({0, 10.5f, -17.0f});
+    camera.transform().setLocalRotation(Quat::fromEuler({25, 0, 0}));
     camera.addComponent<Camera>().background = look_.sky;
 
-    shape(engine_, "Ground", RenderShape::Sprite, {0, -0.02f, 20}, {40, 1, 80}, look_.ground);
+    // The ground in tiles, so that no single shape reaches behind the camera.
+    for (int row = 0; row < 8; ++row) {
+        for (int column = -2; column <= 2; ++column) {
+            shape(engine_, "Ground", RenderShape::Sprite,
+                  {16.0f * static_cast<float>(column), -0.02f, -12 + 10.0f * static_cast<float>(row)},
+                  {16, 1, 10}, look_.ground);
+        }
+    }
     shape(engine_, "Lane", RenderShape::Sprite, {0, 0, kSpawnZ / 2}, {4.4f, 1, kSpawnZ + 4}, look_.lane);
     shape(engine_, "LaneEdgeLeft", RenderShape::Box, {-2.3f, 0.08f, kSpawnZ / 2}, {0.2f, 0.16f, kSpawnZ + 4},
           shade(look_.lane, 0.75f));

@@ -120,7 +120,7 @@ void RunInterface::buildTutorial(Transform& canvas) {
     GameObject& layer = engine_.createObject("Tutorial", &canvas);
     layer.addComponent<RectTransform>().stretch();
     Image& buy =
-        ui_.panel(layer.transform(), "TutorialPanel1", {0.5f, 0}, {-110, 420}, {300, 110}, kHint, 18);
+        ui_.panel(layer.transform(), "TutorialPanel1", {0.5f, 0}, {-110, 520}, {300, 110}, kHint, 18);
     buy.raycastTarget = false;
     ui_.text(buy.transform(), "Text", "Buy your first enemies!\nTap ENEMIES below", {0.5f, 0.5f}, {0, 0},
              {280, 90}, 22);
