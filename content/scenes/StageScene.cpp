@@ -3,6 +3,7 @@
 #include "content/ContentData.hpp"
 #include "content/audio/SoundBank.hpp"
 #include "content/scenes/Battlefield.hpp"
+#include "content/scenes/Presentation.hpp"
 #include "content/scenes/RunInterface.hpp"
 #include "engine/animation/AnimationClip.hpp"
 #include "engine/animation/ClipPlayer.hpp"
@@ -49,6 +50,9 @@ void StageScene::build() {
     buildSettingsPanel(canvas.transform());
     buildEndPanels(canvas.transform());
     buildTransition(canvas.transform());
+    Presentation::buildStageEffects(engine_, &menus_->coinText->gameObject());
+    Presentation::buildCrowd(engine_);
+    Presentation::buildFrameRateOverlay(engine_);
 }
 
 void StageScene::buildManagers() {

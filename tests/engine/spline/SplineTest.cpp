@@ -1,0 +1,97 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/spline/Spline.hpp"
+
+namespace lf {
+namespace {
+
+constexpr float kRadius = 5;
+
+Spline circle(int points) {
+    std::vector<Vec3> ring;
+    for (int i = 0; i < points; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(points);
+        ring.push_back({kRadius * std::sin(a), 0, kRadius * std::cos(a)});
+    }
+    return Spline(ring, true);
+}
+
+TEST(Spline, StraightLineIsWalkedEvenlyWhateverThePointSpacing) {
+    // Uneven spacing is where a plain Catmull-Rom curve doubles back.
+    Spline line({{0, 0, 0}, {0, 0, 1}, {0, 0, 10}});
+    EXPECT_NEAR(line.length(), 10, 1e-3);
+    EXPECT_NEAR(line.length(0.25, 0.75), 5, 1e-3);
+    for (double p : {0.0, 0.05, 0.3, 0.5, 0.77, 1.0}) {
+        SCOPED_TRACE(p);
+        SplineSample s = line.evaluate(p);
+        EXPECT_NEAR(s.position.z, 10 * p, 1e-3);
+        EXPECT_NEAR(s.position.x, 0, 1e-4);
+        EXPECT_NEAR(s.forward.z, 1, 1e-4);
+        EXPECT_NEAR(s.up.y, 1, 1e-4);
+        EXPECT_DOUBLE_EQ(s.percent, p);
+    }
+}
+
+TEST(Spline, ProjectionFindsTheClosestPointWithinTheRange) {
+    Spline line({{0, 0, 0}, {0, 0, 5}, {0, 0, 10}});
+    struct Case {
+        Vec3 position;
+        double from, to;
+        double expected;
+    };
+    const Case cases[] = {
+        {{3, 2, 4}, 0, 1, 0.4},                              // off to the side
+        {{0, 0, 25}, 0, 1, 1.0},                             // past the end
+        {{0, 0, -3}, 0, 1, 0.0},                             // before the start
+        {{0, 0, 9}, 0, 0.5, 0.5},                            // closest allowed point is the range's end
+        {{0, 0, 1}, 0.3, 0.8, 0.3}, {{0, 0, 2}, 2, -1, 0.2}, // a range outside 0..1 is clamped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_NEAR(line.project(c.position, c.from, c.to), c.expected, 1e-4);
+    }
+}
+
+TEST(Spline, ClosedCircleRoundTrips) {
+    Spline ring = circle(12);
+    EXPECT_NEAR(ring.length(), 2 * kPi * kRadius, 0.01 * 2 * kPi * kRadius);
+    EXPECT_NEAR(distance(ring.evaluate(0).position, ring.evaluate(1).position), 0, 1e-3);
+    for (double p : {0.0, 0.1, 0.33, 0.5, 0.62, 0.9}) {
+        SCOPED_TRACE(p);
+        SplineSample s = ring.evaluate(p);
+        EXPECT_NEAR(s.position.length(), kRadius, 0.05);
+        EXPECT_NEAR(s.forward.length(), 1, 1e-4);
+        EXPECT_NEAR(dot(s.forward, s.position.normalized()), 0, 0.03)
+            << "a circle's tangent is square to its radius";
+        EXPECT_NEAR(ring.project(s.position), p, 1e-3);
+        EXPECT_NEAR(ring.project(s.position * 1.5f), p, 2e-3) << "a point outside lands on the same spot";
+    }
+    // Clockwise seen from above: the path starts at +z and heads for +x.
+    EXPECT_GT(ring.evaluate(0).forward.x, 0.99f);
+}
+
+TEST(Spline, DegeneratePathsStayFinite) {
+    struct Case {
+        std::vector<Vec3> points;
+        Vec3 expectedPosition;
+    };
+    const Case cases[] = {
+        {{}, {0, 0, 0}},
+        {{{1, 2, 3}}, {1, 2, 3}},
+        {{{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points.size());
+        Spline path(c.points);
+        EXPECT_EQ(path.length(), 0);
+        EXPECT_EQ(path.project({4, 4, 4}), 0);
+        SplineSample s = path.evaluate(0.5);
+        EXPECT_EQ(s.position, c.expectedPosition);
+        EXPECT_NEAR(s.forward.length(), 1, 1e-5);
+    }
+}
+
+} // namespace
+} // namespace lf
