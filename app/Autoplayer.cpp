@@ -87,7 +87,8 @@ void Autoplayer::beforeFrame(Engine& engine) {
     double now = engine.time().time;
     // Panels that end a stage or a run come first; a person would not tap behind them.
     for (const char* name : {"NextStageButton", "NextMatchButton", "RetryButton", "NextButton"}) {
-        if (press(engine, name)) {
+        if (now >= nextEndPress_ && press(engine, name)) {
+            nextEndPress_ = now + kAfterEndPressSeconds;
             return;
         }
     }

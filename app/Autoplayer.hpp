@@ -12,6 +12,8 @@ class Autoplayer {
 public:
     static constexpr double kTapsPerSecond = 6;
     static constexpr double kShoppingEverySeconds = 0.5;
+    // After an end-of-stage press a person waits for the screen to change before pressing again.
+    static constexpr double kAfterEndPressSeconds = 2;
 
     // Call before each frame; queues at most one press for it.
     void beforeFrame(Engine& engine);
@@ -24,6 +26,7 @@ private:
 
     double nextTap_ = 0;
     double nextShopping_ = 0;
+    double nextEndPress_ = 0;
     int presses_ = 0;
 };
 

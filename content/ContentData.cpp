@@ -97,6 +97,7 @@ ContentData ContentData::load(const std::filesystem::path& dir, Log& log) {
     ContentData data;
     data.loadStages(dir / "stages.json", log);
     data.loadWaves(dir / "waves.json", log);
+    data.heroes = HeroLineup::load(dir, log);
     while (static_cast<int>(data.stages.size()) < kStageScenes) {
         data.stages.push_back({"Stage " + std::to_string(data.stages.size() + 1)});
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/HeroRoster.hpp"
 #include "engine/core/Math.hpp"
 #include "game/enemy/LevelEnemyData.hpp"
 
@@ -58,6 +59,7 @@ public:
     std::vector<StageLook> stages;
     std::vector<StageWaves> waves;     // one per stage scene
     std::vector<EnemyKind> enemyKinds; // one per enemy type, Green to Red
+    HeroLineup heroes;
     MenuTuning menu;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "content/ContentData.hpp"
 #include "content/audio/SoundBank.hpp"
+#include "content/scenes/HeroRoster.hpp"
 #include "content/templates/GameTemplates.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -34,9 +35,9 @@ Color shade(Color c, float k) {
 
 } // namespace
 
-Battlefield::Battlefield(Engine& engine, const ContentData& data, const SoundBank& sounds,
-                         const StageLook& look, const StageWaves& waves)
-    : engine_(engine), data_(data), sounds_(sounds), look_(look), waves_(waves) {}
+Battlefield::Battlefield(Engine& engine, const ContentData& data, const SoundBank& sounds, int stageIndex)
+    : engine_(engine), data_(data), sounds_(sounds), stage_(stageIndex), look_(data.stages.at(stageIndex)),
+      waves_(data.waves.at(stageIndex)) {}
 
 void Battlefield::build() {
     buildScenery();
@@ -96,6 +97,7 @@ void Battlefield::buildManagers() {
     tutorial = &engine_.createObject("TutorialManager").addComponent<TutorialManager>();
     roster = &engine_.createObject("AllHeroManager").addComponent<AllHeroManager>();
     roster->upgradeAttackSound = sounds_.upgrade;
+    HeroRoster::build(engine_, *roster, sounds_, data_.heroes, stage_);
     runUi = &engine_.createObject("InGameUIManager").addComponent<InGameUIManager>();
     runUi->int_pointsToClearTheStage = waves_.target;
     runUi->list_IncreaseEnemyLevelCosts = waves_.enemyLevelPrices;

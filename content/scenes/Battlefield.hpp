@@ -20,8 +20,7 @@ public:
     static constexpr float kSpawnZ = 32;
     static constexpr float kFinishZ = 0;
 
-    Battlefield(Engine& engine, const ContentData& data, const SoundBank& sounds, const StageLook& look,
-                const StageWaves& waves);
+    Battlefield(Engine& engine, const ContentData& data, const SoundBank& sounds, int stageIndex);
     void build();
 
     EnemySpawner* spawner = nullptr;
@@ -37,6 +36,7 @@ private:
     Engine& engine_;
     const ContentData& data_;
     const SoundBank& sounds_;
+    int stage_;
     const StageLook& look_;
     const StageWaves& waves_;
 };

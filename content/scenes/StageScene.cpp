@@ -41,7 +41,7 @@ void StageScene::build() {
     // The game manager comes first so that its scene start (which the other starts read) runs first.
     buildManagers();
     buildSound();
-    Battlefield field(engine_, data_, sounds_, look_, data_.waves.at(stage_));
+    Battlefield field(engine_, data_, sounds_, stage_);
     field.build();
     GameObject& canvas = ui_.canvas("Canvas", 0);
     buildTopBar(canvas.transform());

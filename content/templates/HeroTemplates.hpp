@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Template.hpp"
 
@@ -38,6 +39,8 @@ public:
     static Template smasher(const HeroSetup& setup, const SoundBank& sounds);
     static Template thrower(const HeroSetup& setup, const SoundBank& sounds);
     static Template laser(const HeroSetup& setup, const SoundBank& sounds);
+    // The bank's effect clip of that name ("smash", "shot", "laser", ...), or none.
+    static ClipRef soundNamed(const SoundBank& sounds, const std::string& name);
 };
 
 } // namespace lf

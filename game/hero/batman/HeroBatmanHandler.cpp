@@ -46,8 +46,8 @@ Sequence HeroBatmanHandler::BatmanAttack() {
         // The flight returns to where the hand was at launch, even if the hand moves meanwhile.
         Vec3 launch = buzzToShow->transform().position();
         buzzToThrow->transform().setPosition(launch);
-        auto flight = TweenShortcuts::move(buzzToThrow->transform(),
-                                           launch + transform().forward() * kThrowDistance, kFlightOutSeconds);
+        auto flight = TweenShortcuts::move(
+            buzzToThrow->transform(), launch + transform().forward() * kThrowDistance, kFlightOutSeconds);
         flight->setEase(Ease::Linear).setLoops(2, LoopType::Yoyo);
         co_await waitTween(flight);
     }
