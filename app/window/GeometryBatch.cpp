@@ -14,7 +14,14 @@ SDL_Color GeometryBatch::toSdl(Color c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-void GeometryBatch::convex(const Vec2* points, const Vec2* uvs, int count, Color color, SDL_Texture* texture) {
+SDL_Rect GeometryBatch::covering(const Rect& r) {
+    int x0 = static_cast<int>(std::floor(r.min.x)), y0 = static_cast<int>(std::floor(r.min.y));
+    int x1 = static_cast<int>(std::ceil(r.max.x)), y1 = static_cast<int>(std::ceil(r.max.y));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void GeometryBatch::convex(const Vec2* points, const Vec2* uvs, int count, Color color,
+                           SDL_Texture* texture) {
     if (count < 3 || color.a <= 0) {
         return;
     }
@@ -33,7 +40,14 @@ void GeometryBatch::convex(const Vec2* points, const Vec2* uvs, int count, Color
     }
 }
 
-void GeometryBatch::rect(const Rect& px, Color color, SDL_Texture* texture, Rect uv) {
+void GeometryBatch::rect(const Rect& exact, Color color, SDL_Texture* texture, Rect uv) {
+    // Whole-pixel edges: SDL may draw an upright quad as a rectangle with its size cut down to whole
+    // pixels, which would leave gaps between neighbours that meet at a fraction.
+    Rect px{{std::round(exact.min.x), std::round(exact.min.y)},
+            {std::round(exact.max.x), std::round(exact.max.y)}};
+    // A hairline keeps one pixel rather than vanishing.
+    px.max.x = std::max(px.max.x, exact.max.x > exact.min.x ? px.min.x + 1 : px.min.x);
+    px.max.y = std::max(px.max.y, exact.max.y > exact.min.y ? px.min.y + 1 : px.min.y);
     Vec2 points[4] = {px.min, {px.max.x, px.min.y}, px.max, {px.min.x, px.max.y}};
     Vec2 uvs[4] = {uv.min, {uv.max.x, uv.min.y}, uv.max, {uv.min.x, uv.max.y}};
     convex(points, uvs, 4, color, texture);

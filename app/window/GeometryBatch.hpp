@@ -19,7 +19,7 @@ public:
 
     // uvs may be null for a flat fill; a texture is tinted by the colour.
     void convex(const Vec2* points, const Vec2* uvs, int count, Color color, SDL_Texture* texture = nullptr);
-    // uv is the part of the texture shown, 0..1 with v down.
+    // Snapped to whole pixels; uv is the part of the texture shown, 0..1 with v down.
     void rect(const Rect& pixels, Color color, SDL_Texture* texture = nullptr, Rect uv = {{0, 0}, {1, 1}});
     // The radius is clamped to half the shorter side; the texture, if any, spans the whole rectangle.
     void roundedRect(const Rect& pixels, float radiusPixels, Color color, SDL_Texture* texture = nullptr);
@@ -27,6 +27,8 @@ public:
     void flush();
 
     static SDL_Color toSdl(Color color);
+    // The smallest whole-pixel rectangle covering a pixel rectangle.
+    static SDL_Rect covering(const Rect& pixels);
 
 private:
     SDL_Renderer* renderer_;

@@ -33,7 +33,8 @@ Rect Letterbox::toPixels(const Rect& canvas) const {
 }
 
 Vec2 Letterbox::windowToCanvas(Vec2 windowPoint, Vec2 windowSize) const {
-    Vec2 ratio{windowSize.x > 0 ? output_.x / windowSize.x : 1, windowSize.y > 0 ? output_.y / windowSize.y : 1};
+    Vec2 ratio{windowSize.x > 0 ? output_.x / windowSize.x : 1,
+               windowSize.y > 0 ? output_.y / windowSize.y : 1};
     return toCanvas({windowPoint.x * ratio.x, windowPoint.y * ratio.y});
 }
 

@@ -49,12 +49,12 @@ uint8_t PatternTextures::texel(Pattern pattern, int x, int y) {
     case Pattern::Checker:
         return ((x / 8 + y / 8) % 2 == 0) ? 255 : 40;
     case Pattern::Stripes:
-        return (y / 8) % 2 == 0 ? 255 : 215;
+        return (y / 32) % 2 == 0 ? 255 : 225;
     case Pattern::Grid:
         return (x % 16 < 2 || y % 16 < 2) ? 190 : 255;
     case Pattern::Dots: {
         int dx = x % 16 - 8, dy = y % 16 - 8;
-        return dx * dx + dy * dy < 10 ? 200 : 255;
+        return dx * dx + dy * dy < 12 ? 200 : 255;
     }
     }
     return 255;

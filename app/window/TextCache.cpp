@@ -88,7 +88,8 @@ TextTexture TextCache::render(const std::string& text, int pixelSize, bool bold,
         return {};
     }
     TTF_SetFontWrappedAlign(font, wrappedAlign(align));
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!surface) {
         return {};
     }

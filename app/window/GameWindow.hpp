@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/window/InputTranslator.hpp"
+#include "engine/core/Math.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace lf {
+
+class Engine;
+class SdlRenderer;
+class SdlAudioBackend;
+class Letterbox;
+struct WindowOptions;
+
+// The desktop window: a resizable, high-DPI aware SDL window with a (vsynced where possible)
+// renderer. Its loop feeds window events to the engine's input, pauses the app while it is hidden
+// or unfocused and paces frames to the game's target rate by sleeping. One per run.
+class GameWindow {
+public:
+    explicit GameWindow(const WindowOptions& options);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // With SDL video started: its driver shows windows to a person and a display is attached.
+    static bool displayAttached();
+
+    bool isOpen() const { return renderer_ != nullptr; }
+    // Why the window could not be opened.
+    const std::string& error() const { return error_; }
+
+    // Runs frames until the window closes, the game asks to quit or the options' time is up; the
+    // audio backend, if given, is paused along with the app.
+    void run(Engine& engine, const WindowOptions& options, SdlAudioBackend* audio);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // False once the window asked to close.
+    bool pumpEvents(Engine& engine);
+    void applySignal(WindowSignal signal, Engine& engine);
+    void updatePause(Engine& engine);
+    void present(Engine& engine);
+    void pace(Engine& engine);
+    Vec2 windowSize() const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> drawer_;
+    InputTranslator translator_;
+    std::string error_;
+    bool videoStarted_ = false;
+    bool hidden_ = false;
+    bool focused_ = true;
+    bool paused_ = false;
+    bool quit_ = false;
+    bool redraw_ = false;
+    bool pauseWhenUnfocused_ = true;
+    SdlAudioBackend* audio_ = nullptr;
+    Clock::time_point lastFrame_;
+    Clock::time_point deadline_;
+};
+
+} // namespace lf

@@ -1,0 +1,80 @@
+#include "app/window/SdlRenderer.hpp"
+
+#include <cmath>
+
+#include <SDL2/SDL.h>
+
+#include "engine/render/SceneDrawList.hpp"
+
+namespace lf {
+
+namespace {
+
+constexpr Color kBars{0, 0, 0, 1};
+constexpr Color kLabelShadow{0, 0, 0, 0.6f};
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), textCache_(renderer), patterns_(renderer), batch_(renderer),
+      text_(renderer, textCache_), canvas_(renderer, batch_, text_, patterns_) {}
+
+void SdlRenderer::render(Engine& engine) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        return;
+    }
+    Letterbox letterbox({static_cast<float>(w), static_cast<float>(h)});
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_Color bars = GeometryBatch::toSdl(kBars);
+    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, bars.a);
+    SDL_RenderClear(renderer_);
+
+    Rect content = letterbox.contentPixels();
+    SDL_Rect clip = GeometryBatch::covering(content);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SceneDrawList scene = SceneDrawList::build(engine, content.size());
+    Color background = scene.background();
+    background.a = 1;
+    batch_.rect(content, background);
+    drawScene(scene, letterbox);
+    drawLabels(scene, letterbox);
+    canvas_.paint(engine, letterbox);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::drawScene(const SceneDrawList& scene, const Letterbox& letterbox) {
+    const SceneMesh& mesh = scene.mesh();
+    Vec2 origin = letterbox.contentPixels().min;
+    for (const ScenePolygon& p : mesh.polygons()) {
+        points_.clear();
+        uvs_.clear();
+        for (uint32_t i = p.first; i < p.first + p.count; ++i) {
+            points_.push_back(mesh.vertices()[i].position + origin);
+            uvs_.push_back(mesh.vertices()[i].uv);
+        }
+        SDL_Texture* texture = p.texture >= 0 ? patterns_.get(mesh.textures()[p.texture]) : nullptr;
+        batch_.convex(points_.data(), uvs_.data(), static_cast<int>(p.count), p.color, texture);
+    }
+    batch_.flush();
+}
+
+void SdlRenderer::drawLabels(const SceneDrawList& scene, const Letterbox& letterbox) {
+    Rect content = letterbox.contentPixels();
+    Vec2 origin = content.min;
+    float shadow = std::max(1.0f, letterbox.scale());
+    for (const SceneLabel& label : scene.labels()) {
+        Vec2 c = label.position + origin;
+        Rect box{{c.x - content.size().x * 0.5f, c.y - label.pixelHeight},
+                 {c.x + content.size().x * 0.5f, c.y + label.pixelHeight}};
+        TextLayout layout = text_.layout(label.text, box, label.pixelHeight, true, TextAlign::Center);
+        TextLayout behind = layout;
+        behind.pixels.min += Vec2{shadow, shadow};
+        behind.pixels.max += Vec2{shadow, shadow};
+        text_.draw(behind, kLabelShadow);
+        text_.draw(layout, label.color);
+    }
+}
+
+} // namespace lf

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "app/window/CanvasPainter.hpp"
+#include "app/window/GeometryBatch.hpp"
+#include "app/window/Letterbox.hpp"
+#include "app/window/PatternTextures.hpp"
+#include "app/window/TextCache.hpp"
+#include "app/window/TextPainter.hpp"
+#include "engine/core/FrameRenderer.hpp"
+
+struct SDL_Renderer;
+
+namespace lf {
+
+class SceneDrawList;
+
+// Draws one frame with SDL into whatever the renderer targets (a window or an off-screen
+// surface): black bars, the first active camera's 3-D view, its labels, then the canvases, all
+// letterboxed to the portrait content. Presenting is the caller's part. Must not outlive the SDL
+// renderer; its textures die with it.
+class SdlRenderer : public FrameRenderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+
+    void render(Engine& engine) override;
+
+private:
+    void drawScene(const SceneDrawList& scene, const Letterbox& letterbox);
+    void drawLabels(const SceneDrawList& scene, const Letterbox& letterbox);
+
+    SDL_Renderer* renderer_;
+    TextCache textCache_;
+    PatternTextures patterns_;
+    GeometryBatch batch_;
+    TextPainter text_;
+    CanvasPainter canvas_;
+    std::vector<Vec2> points_;
+    std::vector<Vec2> uvs_;
+};
+
+} // namespace lf

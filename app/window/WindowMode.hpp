@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace lf {
+
+class Engine;
+
+struct WindowOptions {
+    std::string title = "Lanternfall";
+    // Window size in screen points; shrunk to fit the display, keeping its shape.
+    int width = 540;
+    int height = 960;
+    bool vsync = true;
+    bool sound = true;
+    bool pauseWhenUnfocused = true;
+    // Ends the run after this much game time; 0 runs until the window closes or the game quits.
+    double gameSeconds = 0;
+    // Called before each frame once the window's events are in the input (an autoplayer, a log line).
+    std::function<void(Engine&)> beforeFrame;
+};
+
+// SDL can open a window here: its video starts on a real driver and a display is attached.
+bool windowAvailable();
+
+// Opens the game window and runs frames on real time until the window closes, the game asks to
+// quit or the time is up; then runs the engine's quit. Plays sound through SDL while it runs.
+// Returns 0, or 1 with a message on the standard error when no window can be opened.
+int runWindowed(Engine& engine, const WindowOptions& options);
+
+} // namespace lf

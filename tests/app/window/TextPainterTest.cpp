@@ -1,0 +1,96 @@
+#include <string>
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "app/window/TextCache.hpp"
+#include "app/window/TextPainter.hpp"
+
+namespace lf {
+namespace {
+
+// A software renderer on a memory surface: no display needed.
+class TextPainterTest : public testing::Test {
+protected:
+    TextPainterTest()
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(SDL_CreateSoftwareRenderer(surface)) {}
+    ~TextPainterTest() override {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+};
+
+TEST_F(TextPainterTest, CacheReusesStringsAndStaysWithinItsCapacity) {
+    TextCache cache(renderer, 3);
+    ASSERT_TRUE(cache.fontsLoaded());
+    TextTexture first = cache.get("coins", 20, false);
+    ASSERT_NE(first.texture, nullptr);
+    EXPECT_EQ(cache.get("coins", 20, false).texture, first.texture);
+    EXPECT_NE(cache.get("coins", 20, true).texture, first.texture) << "bold is another entry";
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_NE(cache.get(std::to_string(i), 20, false).texture, nullptr);
+    }
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_EQ(cache.get("", 20, false).texture, nullptr);
+}
+
+TEST_F(TextPainterTest, BiggerSizesMakeBiggerText) {
+    TextCache cache(renderer);
+    TextTexture small = cache.get("Stage 3", 16, false);
+    TextTexture large = cache.get("Stage 3", 32, false);
+    EXPECT_GT(large.width, small.width * 3 / 2);
+    EXPECT_GT(large.height, small.height * 3 / 2);
+}
+
+struct FitCase {
+    const char* name;
+    std::string text;
+    Vec2 box;
+    float size;
+    TextAlign align;
+};
+
+class TextFit : public TextPainterTest, public testing::WithParamInterface<FitCase> {};
+
+TEST_P(TextFit, LaidOutTextStaysInsideItsBox) {
+    const FitCase& c = GetParam();
+    TextCache cache(renderer);
+    TextPainter painter(renderer, cache);
+    Rect box{{10, 20}, Vec2{10, 20} + c.box};
+    TextLayout layout = painter.layout(c.text, box, c.size, false, c.align);
+    ASSERT_NE(layout.texture.texture, nullptr);
+    EXPECT_GE(layout.pixels.min.x, box.min.x - 0.5f);
+    EXPECT_LE(layout.pixels.max.x, box.max.x + 0.5f);
+    EXPECT_GE(layout.pixels.min.y, box.min.y - 0.5f);
+    EXPECT_LE(layout.pixels.max.y, box.max.y + 0.5f);
+    EXPECT_LE(layout.pixelSize, static_cast<int>(c.size));
+    if (c.align == TextAlign::Left) {
+        EXPECT_NEAR(layout.pixels.min.x, box.min.x, 0.5f);
+    } else if (c.align == TextAlign::Right) {
+        EXPECT_NEAR(layout.pixels.max.x, box.max.x, 0.5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextPainter, TextFit,
+    testing::Values(FitCase{"fitsAsIs", "12", {200, 60}, 30, TextAlign::Center},
+                    FitCase{"tooWide", "Upgrade the attack of every hero", {120, 60}, 30, TextAlign::Center},
+                    FitCase{"tooTall", "Coins", {300, 20}, 40, TextAlign::Left},
+                    FitCase{"twoLines", "Stage\nCleared", {300, 50}, 40, TextAlign::Right}),
+    [](const testing::TestParamInfo<FitCase>& info) { return info.param.name; });
+
+TEST_F(TextPainterTest, TextThatFitsKeepsItsSize) {
+    TextCache cache(renderer);
+    TextPainter painter(renderer, cache);
+    TextLayout layout = painter.layout("Go", {{0, 0}, {300, 100}}, 30, true, TextAlign::Center);
+    EXPECT_EQ(layout.pixelSize, 30);
+    EXPECT_NEAR(layout.pixels.center().x, 150, 1);
+    EXPECT_NEAR(layout.pixels.center().y, 50, 1);
+}
+
+} // namespace
+} // namespace lf
