@@ -137,10 +137,12 @@ void RunInterface::buildNextStagePanel(Transform& canvas) {
     Image& panel = ui_.fullPanel(canvas, "NextStagePanel", Color{0.04f, 0.1f, 0.2f, 0.88f});
     ui_.text(panel.transform(), "Title", "STAGE CLEARED!", {0.5f, 0.5f}, {0, 140}, {500, 80}, 46).bold = true;
     GameManager* game = &game_;
+    GameObject* panelObject = &panel.gameObject();
+    // The rank screen of the level-complete panel takes it from here to the next stage.
     ui_.button(panel.transform(), "NextStageButton", "NEXT STAGE", {0.5f, 0.5f}, {0, -100}, {300, 90},
-               look_.accent, [game] {
-                   game->IncrementLevel();
-                   game->Restart();
+               look_.accent, [game, panelObject] {
+                   panelObject->setActive(false);
+                   game->LevelComplete();
                });
     panel.gameObject().setActive(false);
     field_.runUi->NextStagePanel = &panel.gameObject();

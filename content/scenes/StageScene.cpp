@@ -4,6 +4,7 @@
 #include "content/audio/SoundBank.hpp"
 #include "content/scenes/Battlefield.hpp"
 #include "content/scenes/Presentation.hpp"
+#include "content/scenes/RankScreens.hpp"
 #include "content/scenes/RunInterface.hpp"
 #include "engine/animation/AnimationClip.hpp"
 #include "engine/animation/ClipPlayer.hpp"
@@ -49,6 +50,7 @@ void StageScene::build() {
     RunInterface(engine_, field, look_, *game_).build(*battlePage_, canvas.transform(), *runCoins_);
     buildSettingsPanel(canvas.transform());
     buildEndPanels(canvas.transform());
+    RankScreens::build(engine_, canvas.transform(), *battlePage_, *menus_, *game_, look_);
     buildTransition(canvas.transform());
     Presentation::buildStageEffects(engine_, &menus_->coinText->gameObject());
     Presentation::buildCrowd(engine_);
@@ -158,7 +160,7 @@ void StageScene::buildBottomMenu(Transform& canvas) {
 void StageScene::buildSettingsPanel(Transform& canvas) {
     Image& panel = ui_.fullPanel(canvas, "SettingsPanel", Color{0.02f, 0.03f, 0.08f, 0});
     menus_->settingsPanel = &panel;
-    Image& box = ui_.panel(panel.transform(), "Box", {0.5f, 0.5f}, {0, 0}, {440, 460}, kBoxColor, 24);
+    Image& box = ui_.panel(panel.transform(), "Box", {0.5f, 0.5f}, {0, 0}, {440, 560}, kBoxColor, 24);
     ui_.text(box.transform(), "Title", "SETTINGS", {0.5f, 1}, {0, -50}, {400, 60}, 40).bold = true;
 
     GameManager* game = game_;
@@ -185,28 +187,27 @@ void StageScene::buildSettingsPanel(Transform& canvas) {
             {labels[i], &sw, knob.gameObject().getComponent<RectTransform>(), &fill, &knobText});
     }
     GameObject* panelObject = &panel.gameObject();
+    // Giving up ends the run as lost; its rank screen then offers the same stage again.
+    ui_.button(box.transform(), "GiveUpButton", "GIVE UP", {0.5f, 0}, {0, 130}, {200, 60}, kSwitchOff,
+               [game, panelObject] {
+                   panelObject->setActive(false);
+                   game->GameOver();
+               });
     ui_.button(box.transform(), "CloseButton", "CLOSE", {0.5f, 0}, {0, 60}, {200, 64}, look_.accent,
                [panelObject] { panelObject->setActive(false); });
     panel.gameObject().setActive(false);
 }
 
 void StageScene::buildEndPanels(Transform& canvas) {
-    GameManager* game = game_;
+    // The rank screens (with their next-match buttons) are built into these panels afterwards.
     Image& complete = ui_.fullPanel(canvas, "LevelCompletePanel", Color{0.05f, 0.22f, 0.12f, 0});
-    ui_.text(complete.transform(), "Title", "LEVEL COMPLETE!", {0.5f, 0.5f}, {0, 160}, {500, 80}, 48).bold =
+    ui_.text(complete.transform(), "Title", "LEVEL COMPLETE!", {0.5f, 0.5f}, {0, 410}, {500, 80}, 48).bold =
         true;
-    ui_.button(complete.transform(), "NextButton", "NEXT", {0.5f, 0.5f}, {0, -120}, {260, 90}, look_.accent,
-               [game] {
-                   game->IncrementLevel();
-                   game->Restart();
-               });
     complete.gameObject().setActive(false);
     menus_->levelCompletePanel = &complete;
 
     Image& over = ui_.fullPanel(canvas, "GameOverPanel", Color{0.25f, 0.05f, 0.06f, 0});
-    ui_.text(over.transform(), "Title", "GAME OVER", {0.5f, 0.5f}, {0, 160}, {500, 80}, 52).bold = true;
-    ui_.button(over.transform(), "RetryButton", "RETRY", {0.5f, 0.5f}, {0, -120}, {260, 90}, look_.accent,
-               [game] { game->Restart(); });
+    ui_.text(over.transform(), "Title", "GAME OVER", {0.5f, 0.5f}, {0, 410}, {500, 80}, 52).bold = true;
     over.gameObject().setActive(false);
     menus_->gameOverPanel = &over;
 }

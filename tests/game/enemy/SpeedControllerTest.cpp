@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         prefs().setInt("TutorialStep", 2);
         boot();
+        engine->runGameSeconds(4); // the versus screen covers the field at first
         speed = SpeedController::instance;
     }
     // Taps the boost button every `interval` game seconds for `seconds`, recording the lowest and

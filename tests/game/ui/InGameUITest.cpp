@@ -20,6 +20,19 @@ protected:
         EXPECT_TRUE(bytes.has_value());
         return DataHolderFormat::decode(*bytes).value_or(DataHolder{-1, -1, -1, -1, -1});
     }
+    // Clears the stage as a player would: the next-stage control, the rank screen, next match.
+    void playToTheNextStage() {
+        Button* next = engine->findObject("NextStageButton")->getComponent<Button>();
+        ASSERT_TRUE(next->click());
+        for (int i = 0; i < 20 && !engine->findObject("NextMatchButton"); ++i) {
+            engine->runGameSeconds(0.5);
+        }
+        GameObject* nextMatch = engine->findObject("NextMatchButton");
+        ASSERT_NE(nextMatch, nullptr) << "the rank screen offers the next match";
+        nextMatch->getComponent<Button>()->click();
+        engine->runGameSeconds(0.6);
+        frames(3);
+    }
 };
 
 TEST_F(RunEconomy, AFreshStageStartsWithThreeCoinsLevelsZeroAndTheFirstPriceShown) {
@@ -128,9 +141,7 @@ TEST_F(RunEconomy, ARunResumesAfterARelaunchAndTheNextStageStartsFresh) {
 
     prefs().setInt("sceneNumber", 3);
     prefs().setInt("stageNumber", 3);
-    engine->findObject("NextStageButton")->getComponent<Button>()->click();
-    engine->runGameSeconds(0.6);
-    frames(3);
+    playToTheNextStage();
     EXPECT_EQ(engine->activeSceneIndex(), 1);
     EXPECT_EQ(run().txt_CurrentStageText->text, "STAGE 4");
     EXPECT_EQ(run().int_CoinCount, 3);
@@ -143,9 +154,11 @@ TEST_F(RunEconomy, TheKitHearsOfTheEndOfAStageWhenTheNextBegins) {
     boot();
     run().SetStageSliderCurrentProgressUI(run().int_pointsToClearTheStage);
     frames(1);
-    engine->findObject("NextStageButton")->getComponent<Button>()->click();
-    engine->runGameSeconds(0.6);
-    frames(3);
+    int rankBefore = prefs().getInt("PlayerRank", 20000); // stored when the rank screen first shows
+    playToTheNextStage();
+    int gain = rankBefore - prefs().getInt("PlayerRank");
+    EXPECT_GE(gain, 100);
+    EXPECT_LE(gain, 159);
     EXPECT_EQ(run().txt_CurrentStageText->text, "STAGE 2");
     EXPECT_EQ(BKManager::instance->gamesFinished(), 1);
     EXPECT_EQ(BKManager::instance->currentLevel(), 2);

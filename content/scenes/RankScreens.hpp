@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace lf {
+
+class Engine;
+class Transform;
+class GameObject;
+class Button;
+class UIManager;
+class GameManager;
+class RankUIManager;
+class RandomOpponent;
+class SetOpponentInfo;
+struct StageLook;
+
+// Builds the rank and versus screens of a stage scene: the versus panel over the whole screen,
+// the opponent banner on the battle page, and a rank screen inside each end panel with its rows,
+// gift pop-up and next-match button. Call it after the end panels exist and before the transition
+// curtain, so the versus panel lies above everything but the curtain.
+class RankScreens {
+public:
+    // What the scene may want to reach after the build.
+    struct Built {
+        RandomOpponent* versus = nullptr;
+        GameObject* versusPanel = nullptr;
+        SetOpponentInfo* banner = nullptr;
+        RankUIManager* levelCompleteRank = nullptr;
+        Button* levelCompleteNextMatch = nullptr; // raises the stage, then restarts
+        RankUIManager* gameOverRank = nullptr;
+        Button* gameOverNextMatch = nullptr; // restarts the same stage
+    };
+
+    static Built build(Engine& engine, Transform& canvas, Transform& battlePage, UIManager& menus,
+                       GameManager& game, const StageLook& look);
+
+    static SetOpponentInfo& buildBanner(Engine& engine, Transform& parent, const StageLook& look);
+    static RandomOpponent& buildVersus(Engine& engine, Transform& canvas, const StageLook& look);
+    // A rank screen filling `panel`; its next-match button runs nextMatch once and then stays inert.
+    static RankUIManager& buildRankScreen(Engine& engine, Transform& panel, const StageLook& look,
+                                          std::function<void()> nextMatch);
+};
+
+} // namespace lf

@@ -1,0 +1,595 @@
+#include "game/rank/RankUIManager.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/Random.hpp"
+#include "engine/storage/PrefsStore.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/PrefKeys.hpp"
+#include "game/rank/PlayerRankInfo.hpp"
+
+namespace lf {
+
+namespace {
+
+constexpr int kRowsEachSide = 5;
+// Gift rows stand above the player only up to this rank, and below it up to the next one.
+constexpr int32_t kGiftRowAboveLimit = 19999;
+constexpr int32_t kGiftRowBelowLimit = 20000;
+constexpr float kRemovalHeight = 250;
+constexpr float kStartSpeed = 200;
+constexpr float kCruiseSpeed = 1700;
+constexpr float kShiftSpeed = 100;
+constexpr Vec3 kGrownScale{1.3f, 1.3f, 1};
+constexpr const char* kPlayerName = "You";
+
+PlayerRankInfo* record(const RectTransform* row) {
+    return row ? row->gameObject().getComponent<PlayerRankInfo>() : nullptr;
+}
+
+bool contains(const std::vector<RectTransform*>& rows, const RectTransform* row) {
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
+}
+
+void setShown(GameObject* object, bool shown) {
+    if (object) {
+        object->setActive(shown);
+    }
+}
+
+std::string signedChange(int32_t change) {
+    return change >= 0 ? "+" + std::to_string(change) : std::to_string(change);
+}
+
+} // namespace
+
+// What one scroll keeps for itself beside the manager's rows.
+struct RankUIManager::ScrollState {
+    bool upward = true;
+    float speed = kStartSpeed;
+    int32_t target = 0;
+    float timer = 0;
+};
+
+RankUIManager* RankUIManager::instance = nullptr;
+
+const std::array<const char*, 66> RankUIManager::randomNames = {
+    "Liam",     "Noah",    "Oliver",  "Ethan",    "William", "Elijah",   "James",     "Benjamin",  "Lucas",
+    "Mason",    "Olivia",  "Emma",    "Ava",      "Sophia",  "Isabella", "Charlotte", "Amelia",    "Mia",
+    "Harper",   "Evelyn",  "Joy",     "Dusti",    "Mayme",   "Dalia",    "Jesse",     "Marcia",    "Hana",
+    "Forest",   "Rex",     "Evelyn",  "Kali",     "Onita",   "Sharla",   "Lisha",     "Luciano",   "Latrisha",
+    "Johnna",   "Kate",    "Tammi",   "Simona",   "Rocky",   "Maria",    "Christa",   "Ashlee",    "Syble",
+    "Lakia",    "Alma",    "Marilyn", "Daphne",   "Mirella", "Lai",      "Melonie",   "Rose",      "Yvette",
+    "Meredith", "Rosalee", "Mirna",   "Lashunda", "Antony",  "Otha",     "Florencia", "Augustine", "Sabrina",
+    "Kathey",   "Sona",    "Lajuana"};
+
+void RankUIManager::onCreate() {
+    instance = this;
+}
+
+void RankUIManager::onDestroy() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void RankUIManager::onStart() {
+    layOut();
+}
+
+void RankUIManager::layOut() {
+    if (GameManager::instance) {
+        updateRank = GameManager::instance->updatePlayerRank;
+    }
+    PrefsStore& prefs = engine().prefs();
+    if (!prefs.hasKey(PrefKeys::PlayerRank)) {
+        prefs.setInt(PrefKeys::PlayerRank, playerRank);
+    }
+    playerRank = std::max(kTopRank, prefs.getInt(PrefKeys::PlayerRank));
+    if (!prefs.hasKey(PrefKeys::lastRewardedRank)) {
+        prefs.setInt(PrefKeys::lastRewardedRank, playerRank);
+    }
+    lastRewardedRank = prefs.getInt(PrefKeys::lastRewardedRank);
+
+    playerInfoPanels.clear();
+    UpperRectTransforms.clear();
+    LowerRectTransforms.clear();
+    referenceRectTransform =
+        fakeInfoPanelObject ? fakeInfoPanelObject->getComponent<RectTransform>() : nullptr;
+    playerRankInfo = playerInfoPanel ? playerInfoPanel->getComponent<PlayerRankInfo>() : nullptr;
+
+    int slotsAbove = 0;
+    for (int k = 1; k <= kRowsEachSide; ++k) {
+        bool gift = InstantiatePanel(playerRank - k, (slotsAbove + 1) * kRowPitch, false);
+        slotsAbove += gift ? 2 : 1;
+    }
+    upperLastPanelTransform = playerInfoPanels.empty() ? nullptr : playerInfoPanels.back();
+
+    int slotsBelow = 0;
+    if (giftedLeaderboard && playerRank <= kGiftRowAboveLimit && isGiftRank(playerRank)) {
+        InstantiateGiftPanel(playerRank, -kRowPitch, false);
+        slotsBelow = 1;
+    }
+    for (int k = 1; k <= kRowsEachSide; ++k) {
+        bool gift = InstantiatePanel(playerRank + k, -(slotsBelow + 1) * kRowPitch, false);
+        slotsBelow += gift ? 2 : 1;
+    }
+    lowerLastPanelTransform = playerInfoPanels.empty() ? nullptr : playerInfoPanels.back();
+
+    setPlayerRow(playerRank);
+    UpdatePlayerRank(updateRank);
+}
+
+bool RankUIManager::isGiftRank(int32_t rank) const {
+    return GiftInterval > 0 && rank % GiftInterval == 0;
+}
+
+RectTransform* RankUIManager::placeRow(const Template& tmpl, GameObject* original, float pos) {
+    if (!tmpl || !original) {
+        return nullptr;
+    }
+    GameObject& clone = engine().instantiate(tmpl, original->transform().parent());
+    auto* row = clone.getComponent<RectTransform>();
+    if (!row) {
+        clone.destroy();
+        return nullptr;
+    }
+    Vec2 slot = referenceRectTransform ? referenceRectTransform->anchoredPosition : Vec2{};
+    row->anchoredPosition = slot + Vec2{0, pos};
+    playerInfoPanels.push_back(row);
+    clone.setActive(true);
+    return row;
+}
+
+void RankUIManager::sortIntoSide(RectTransform& row) {
+    if (row.anchoredPosition.y > 0) {
+        UpperRectTransforms.push_back(&row);
+    } else if (row.anchoredPosition.y < 0) {
+        LowerRectTransforms.push_back(&row);
+    }
+}
+
+bool RankUIManager::InstantiatePanel(int32_t rank, float pos, bool setUpperAndLowerRef) {
+    if (rank < kTopRank) {
+        return false;
+    }
+    bool giftAbove = giftedLeaderboard && isGiftRank(rank) && rank <= kGiftRowAboveLimit && pos > 0;
+    if (giftAbove) {
+        // The gift takes the slot nearer the player; the rival moves one slot further up.
+        InstantiateGiftPanel(rank, pos, true);
+        pos += kRowPitch;
+    }
+    RectTransform* row = placeRow(fakeInfoPanelTemplate, fakeInfoPanelObject, pos);
+    if (!row) {
+        return giftAbove;
+    }
+    if (PlayerRankInfo* info = record(row)) {
+        // Name before flag: the draws come in this order.
+        std::string name = GetName();
+        const RankFlag* flag = GetFlag();
+        info->SetPlayerRankAndName(rank, name, flag);
+    }
+    if (pos > 0) {
+        upperLastAddedPanelScore = rank;
+    } else {
+        lowerLastAddedPanelScore = rank;
+    }
+    if (setUpperAndLowerRef) {
+        upperLastPanelTransform = row;
+        lowerLastPanelTransform = row;
+    }
+    sortIntoSide(*row);
+    bool giftBelow = giftedLeaderboard && rank <= kGiftRowBelowLimit && pos < 0 && isGiftRank(rank);
+    if (giftBelow) {
+        InstantiateGiftPanel(rank, pos - kRowPitch, true);
+    }
+    return giftAbove || giftBelow;
+}
+
+void RankUIManager::InstantiateGiftPanel(int32_t rank, float pos, bool setUpperAndLowerRef) {
+    bool unclaimed = pos > 0 && rank < lastRewardedRank;
+    RectTransform* row =
+        placeRow(unclaimed ? giftPanelTemplate : giftTakenPanelTemplate, giftPanelObject, pos);
+    if (!row) {
+        return;
+    }
+    if (setUpperAndLowerRef) {
+        upperLastPanelTransform = row;
+        lowerLastPanelTransform = row;
+    }
+    sortIntoSide(*row);
+}
+
+std::string RankUIManager::GetName() {
+    return randomNames[engine().random().range(0, static_cast<int>(randomNames.size()))];
+}
+
+const RankFlag* RankUIManager::GetFlag() {
+    if (AllFlags.empty()) {
+        return nullptr;
+    }
+    return &AllFlags[engine().random().range(0, static_cast<int>(AllFlags.size()))];
+}
+
+void RankUIManager::setPlayerRow(int32_t rank) {
+    if (playerRankInfo) {
+        playerRankInfo->SetPlayerRankAndName(rank, kPlayerName, nullptr);
+    }
+}
+
+void RankUIManager::UpdatePlayerRank(int32_t var) {
+    if (updateRankText) {
+        updateRankText->text = signedChange(var);
+    }
+    ++changesUnderway_;
+    startSequence(var >= 0 ? ScrollUpAnimation(-var) : ScrollDownAnimation(-var));
+}
+
+void RankUIManager::UpdateRank() {
+    showAll(RankRewardBtton, false);
+    showAll(NoThanksRankReward, false);
+    UpdatePlayerRank(updateRank);
+}
+
+void RankUIManager::ActiveNextMatchButton() {
+    showAll(nextMatchButton, true);
+}
+
+void RankUIManager::showAll(const std::vector<GameObject*>& objects, bool shown) {
+    for (GameObject* o : objects) {
+        setShown(o, shown);
+    }
+}
+
+Sequence RankUIManager::ScrollUpAnimation(int32_t change) {
+    return ScrollAnimation(change, true);
+}
+
+Sequence RankUIManager::ScrollDownAnimation(int32_t change) {
+    return ScrollAnimation(change, false);
+}
+
+Sequence RankUIManager::ScrollAnimation(int32_t change, bool upward) {
+    // Two scrolls on the same rows would tear the list apart: a later change waits its turn.
+    while (scrolling_) {
+        co_await waitUntil([this] { return !scrolling_; });
+    }
+    scrolling_ = true;
+    giftPassed_ = false;
+    ScrollState s;
+    s.upward = upward;
+
+    setPlayerRow(playerRank);
+    co_await waitSeconds(2);
+
+    s.speed = kStartSpeed;
+    s.target = upward ? std::max(kTopRank, playerRank + change) : playerRank + change;
+    // Stored before anything moves, so leaving mid-scroll keeps the new rank.
+    engine().prefs().setInt(PrefKeys::PlayerRank, s.target);
+    co_await endOfFrame();
+
+    while (!growPlayerRow()) {
+        co_await endOfFrame();
+    }
+    s.timer = 0;
+    removedPanel = nullptr;
+    co_await endOfFrame();
+
+    Vec2 settleAt = playerRowPosition();
+    if (s.target != playerRank) {
+        // The last rival seen starts as the player's own rank, so a gift row next to the player
+        // cannot fake an arrival.
+        rankOfPanelNearToPlayer = playerRank;
+        overtakenRows_.clear();
+        while (true) {
+            moveRows(s);
+            int32_t nearest = nearestRank(upward);
+            if (arrived(s, nearest)) {
+                break;
+            }
+            approachSpeed(s, nearest);
+            if (upward) {
+                markGift();
+            }
+            if (removedPanel) {
+                recycleRow(upward);
+            }
+            countRank(s);
+            removedPanel = nullptr;
+            co_await endOfFrame();
+        }
+        playerRank = s.target;
+        beginShift(s);
+        co_await waitSeconds(1);
+        co_await endOfFrame();
+
+        while (!shiftRows()) {
+            co_await endOfFrame();
+        }
+        setPlayerRow(s.target);
+        settleAt = settlePosition(upward);
+        co_await endOfFrame();
+    }
+
+    while (!settlePlayerRow(settleAt)) {
+        co_await endOfFrame();
+    }
+    startSequence(CheckReward());
+    if (!upward) {
+        engine().log().info("Continue");
+    }
+}
+
+bool RankUIManager::growPlayerRow() {
+    if (!playerInfoPanel) {
+        return true;
+    }
+    Transform& t = playerInfoPanel->transform();
+    t.setLocalScale(lerpUnclamped(t.localScale(), kGrownScale, 0.1f));
+    return kGrownScale.x - t.localScale().x < 0.1f;
+}
+
+bool RankUIManager::settlePlayerRow(Vec2 target) {
+    if (!playerInfoPanel) {
+        return true;
+    }
+    Transform& t = playerInfoPanel->transform();
+    t.setLocalScale(lerpUnclamped(t.localScale(), Vec3::one(), 0.1f));
+    auto* rt = playerInfoPanel->getComponent<RectTransform>();
+    if (rt) {
+        rt->anchoredPosition = rt->anchoredPosition + (target - rt->anchoredPosition) * 0.5f;
+    }
+    if (t.localScale().x - 1 >= 0.03f) {
+        return false;
+    }
+    // Close enough to look settled: finish exactly so the row keeps its true size.
+    t.setLocalScale(Vec3::one());
+    if (rt) {
+        rt->anchoredPosition = target;
+    }
+    return true;
+}
+
+void RankUIManager::moveRows(ScrollState& s) {
+    float delta = s.speed * Time::kFixedStepSeconds;
+    for (RectTransform* row : playerInfoPanels) {
+        float& y = row->anchoredPosition.y;
+        y += s.upward ? -delta : delta;
+        if (s.upward ? y < -kRemovalHeight : y > kRemovalHeight) {
+            removedPanel = row;
+        }
+        if (s.upward && y < 0) {
+            std::erase(UpperRectTransforms, row);
+            if (!contains(LowerRectTransforms, row)) {
+                LowerRectTransforms.push_back(row);
+                overtakenRows_.push_back(row);
+            }
+        } else if (!s.upward && y > 0) {
+            std::erase(LowerRectTransforms, row);
+            if (!contains(UpperRectTransforms, row)) {
+                UpperRectTransforms.push_back(row);
+            }
+        }
+    }
+}
+
+int32_t RankUIManager::nearestRank(bool upward) {
+    const auto& side = upward ? UpperRectTransforms : LowerRectTransforms;
+    if (!side.empty()) {
+        if (PlayerRankInfo* info = record(side.front())) {
+            rankOfPanelNearToPlayer = info->Rank;
+        }
+    }
+    return rankOfPanelNearToPlayer;
+}
+
+bool RankUIManager::arrived(const ScrollState& s, int32_t nearest) const {
+    if (!s.upward) {
+        return nearest == s.target;
+    }
+    if (s.target - nearest == 1) {
+        return true;
+    }
+    // At first place the last rival above has gone by and nobody is left to wait for.
+    return std::none_of(UpperRectTransforms.begin(), UpperRectTransforms.end(),
+                        [](const RectTransform* row) { return record(row) != nullptr; });
+}
+
+void RankUIManager::approachSpeed(ScrollState& s, int32_t nearest) const {
+    int32_t remaining = s.upward ? nearest - s.target : s.target - nearest;
+    if (remaining < 10) {
+        s.speed += (kStartSpeed - s.speed) * 0.085f;
+    } else {
+        s.speed += (kCruiseSpeed - s.speed) * 0.07f;
+    }
+}
+
+void RankUIManager::markGift() {
+    if (UpperRectTransforms.empty()) {
+        return;
+    }
+    RectTransform* nearest = UpperRectTransforms.front();
+    if (record(nearest) || !nearest->gameObject().compareTag("Gift")) {
+        return;
+    }
+    if (playerRankInfo && playerRankInfo->GiftIcon) {
+        playerRankInfo->GiftIcon->setActive(true);
+    }
+    giftPassed_ = true;
+    engine().log().info("Get gift .........." + nearest->gameObject().name());
+}
+
+void RankUIManager::recycleRow(bool upward) {
+    removeRow(removedPanel);
+    removedPanel = nullptr;
+    if (upward) {
+        InstantiatePanel(upperLastAddedPanelScore - 1, edgeHeight(true) + kRowPitch, true);
+    } else {
+        InstantiatePanel(lowerLastAddedPanelScore + 1, edgeHeight(false) - kRowPitch, true);
+    }
+}
+
+float RankUIManager::edgeHeight(bool top) const {
+    if (RectTransform* last = (top ? upperLastPanelTransform : lowerLastPanelTransform).get()) {
+        return last->anchoredPosition.y;
+    }
+    // The stacking row is gone: stack on whichever row is outermost on that side.
+    if (playerInfoPanels.empty()) {
+        return 0;
+    }
+    auto byHeight = [](const RectTransform* a, const RectTransform* b) {
+        return a->anchoredPosition.y < b->anchoredPosition.y;
+    };
+    auto edge = top ? std::max_element(playerInfoPanels.begin(), playerInfoPanels.end(), byHeight)
+                    : std::min_element(playerInfoPanels.begin(), playerInfoPanels.end(), byHeight);
+    return (*edge)->anchoredPosition.y;
+}
+
+void RankUIManager::removeRow(RectTransform* row) {
+    if (!row) {
+        return;
+    }
+    std::erase(UpperRectTransforms, row);
+    std::erase(LowerRectTransforms, row);
+    std::erase(playerInfoPanels, row);
+    std::erase(overtakenRows_, row);
+    row->gameObject().destroy();
+}
+
+void RankUIManager::countRank(ScrollState& s) {
+    s.timer += engine().time().deltaTime;
+    float f = clamp01(s.timer / 10);
+    float shown = static_cast<float>(playerRank) + static_cast<float>(s.target - playerRank) * f;
+    playerRank = static_cast<int32_t>(shown);
+    setPlayerRow(playerRank);
+}
+
+void RankUIManager::beginShift(const ScrollState& s) {
+    // A win moves only the rivals the player overtook; those that were below all along keep their
+    // slot and rank. A loss pushes every row below the player down one place.
+    shiftingRows = s.upward ? overtakenRows_ : LowerRectTransforms;
+    targetPositions.clear();
+    for (const RectTransform* row : shiftingRows) {
+        targetPositions.push_back(row->anchoredPosition - Vec2{0, kRowPitch});
+    }
+}
+
+bool RankUIManager::shiftRows() {
+    if (shiftingRows.empty()) {
+        return true;
+    }
+    float step = kShiftSpeed * engine().time().deltaTime;
+    for (RectTransform* row : shiftingRows) {
+        row->anchoredPosition.y -= step;
+    }
+    if (targetPositions.front().y - shiftingRows.front()->anchoredPosition.y <= -1) {
+        return false;
+    }
+    for (size_t i = shiftingRows.size(); i-- > 0;) {
+        shiftingRows[i]->anchoredPosition = targetPositions[i];
+        if (PlayerRankInfo* info = record(shiftingRows[i])) {
+            info->UpdateRank(1);
+        }
+    }
+    shiftingRows.clear();
+    return true;
+}
+
+Vec2 RankUIManager::settlePosition(bool upward) const {
+    if (upward && !UpperRectTransforms.empty()) {
+        return UpperRectTransforms.front()->anchoredPosition - Vec2{0, kRowPitch};
+    }
+    if (upward && !LowerRectTransforms.empty()) {
+        // First place: nobody is left above, so settle one slot over the highest row.
+        auto highest = std::max_element(LowerRectTransforms.begin(), LowerRectTransforms.end(),
+                                        [](const RectTransform* a, const RectTransform* b) {
+                                            return a->anchoredPosition.y < b->anchoredPosition.y;
+                                        });
+        return (*highest)->anchoredPosition + Vec2{0, kRowPitch};
+    }
+    if (!upward && !LowerRectTransforms.empty()) {
+        return LowerRectTransforms.front()->anchoredPosition + Vec2{0, kRowPitch};
+    }
+    return playerRowPosition();
+}
+
+Vec2 RankUIManager::playerRowPosition() const {
+    auto* rt = playerInfoPanel ? playerInfoPanel->getComponent<RectTransform>() : nullptr;
+    return rt ? rt->anchoredPosition : Vec2{};
+}
+
+Sequence RankUIManager::CheckReward() {
+    co_await waitSeconds(0);
+    if (!giftPassed_) {
+        finishChange();
+        co_return;
+    }
+    giftPassed_ = false;
+    PrefsStore& prefs = engine().prefs();
+    if (!prefs.hasKey(PrefKeys::PlayerRankReward)) {
+        prefs.setInt(PrefKeys::PlayerRankReward, 1);
+    }
+    prefs.setInt(PrefKeys::lastRewardedRank, playerRank);
+    // A second gift in the same visit must not show the first one's display beside its own.
+    setShown(RareCharacterRewardParent, false);
+    setShown(CoinRewardParent, false);
+    setShown(AnimatedCoinParent, false);
+    setShown(GiftPanel, true);
+    setShown(GiftAnimationObject, true);
+    co_await waitSeconds(2);
+
+    setShown(GiftAnimationObject, false);
+    int32_t counter = prefs.getInt(PrefKeys::PlayerRankReward);
+    int32_t next = 0;
+    if (counter == 2) {
+        setShown(RareCharacterRewardParent, true);
+        engine().log().info("Rank Reward : Character");
+        if (grantCharacterReward) {
+            grantCharacterReward();
+        }
+        next = 3;
+    } else {
+        if (coinRewardText) {
+            coinRewardText->text = "+" + std::to_string(kGiftCoins);
+        }
+        setShown(CoinRewardParent, true);
+        co_await waitSeconds(1);
+        setShown(AnimatedCoinParent, true);
+        payCoins();
+        engine().log().info("Rank Reward : Coin");
+        next = counter >= 3 ? 1 : counter + 1;
+    }
+    prefs.setInt(PrefKeys::PlayerRankReward, next);
+    co_await waitSeconds(2);
+
+    setShown(GiftPanel, false);
+    finishChange();
+}
+
+void RankUIManager::finishChange() {
+    ActiveNextMatchButton();
+    scrolling_ = false;
+    --changesUnderway_;
+}
+
+void RankUIManager::payCoins() {
+    Vec2 from = Canvas::kReferenceSize * 0.5f;
+    if (coinRewardText) {
+        if (auto* rt = coinRewardText->gameObject().getComponent<RectTransform>()) {
+            from = rt->worldRect().center();
+        }
+    }
+    if (payCoinReward) {
+        payCoinReward(kGiftCoins, from);
+    } else if (GameManager::instance) {
+        GameManager::instance->AddCoin(kGiftCoins);
+    }
+}
+
+} // namespace lf

@@ -1,0 +1,176 @@
+#include <cmath>
+#include <optional>
+
+#include "engine/core/Weak.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/storage/PrefsStore.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/rank/PlayerRankInfo.hpp"
+#include "game/rank/RankSceneFixture.hpp"
+#include "game/rank/RankUIManager.hpp"
+
+namespace lf {
+namespace {
+
+class RankScroll : public test::RankSceneFixture {
+protected:
+    RankUIManager& visit(int storedRank, int change, std::optional<int> storedRewarded = {}) {
+        engine->prefs().setInt("PlayerRank", storedRank);
+        if (storedRewarded) {
+            engine->prefs().setInt("lastRewardedRank", *storedRewarded);
+        }
+        start();
+        return endRun(change);
+    }
+
+    std::vector<Weak<GameObject>> liveRows(const RankUIManager& rank) {
+        std::vector<Weak<GameObject>> out;
+        for (RectTransform* row : rank.rows()) {
+            out.emplace_back(&row->gameObject());
+        }
+        return out;
+    }
+
+    PlayerRankInfo& playerRow(const RankUIManager& rank) {
+        return *rank.playerInfoPanel->getComponent<PlayerRankInfo>();
+    }
+};
+
+// The list reads as one column: every slot taken, ranks counting on through the player's row.
+void expectSettledAround(const std::vector<test::RowView>& list, int rank) {
+    SCOPED_TRACE(test::describe(list));
+    for (size_t i = 1; i < list.size(); ++i) {
+        EXPECT_NEAR(list[i - 1].height - list[i].height, RankUIManager::kRowPitch, 0.5f) << "slot " << i;
+    }
+    std::vector<std::string> ranks;
+    for (const auto& row : list) {
+        if (row.label != "gift" && row.label != "claimed") {
+            ranks.push_back(row.label);
+        }
+    }
+    auto you = std::find(ranks.begin(), ranks.end(), "You #" + std::to_string(rank));
+    ASSERT_NE(you, ranks.end());
+    int expected = rank - static_cast<int>(you - ranks.begin());
+    for (auto it = ranks.begin(); it != ranks.end(); ++it, ++expected) {
+        if (it != you) {
+            EXPECT_EQ(*it, "#" + std::to_string(expected));
+        }
+    }
+}
+
+TEST_F(RankScroll, AWinStreamsRowsDownUntilThePlayerTakesTheNewRank) {
+    struct Case {
+        int from;
+        int change;
+    };
+    for (auto [from, change] : {Case{20000, 120}, {19900, 150}, {19790, 100}}) {
+        SCOPED_TRACE(std::to_string(from) + " + " + std::to_string(change));
+        engine->prefs().deleteAll();
+        RankUIManager& rank = visit(from, change);
+        int target = from - change;
+        auto original = liveRows(rank);
+        size_t laidOut = rank.rows().size();
+
+        int shown = from;
+        bool storedBeforeCounted = false;
+        size_t mostRows = 0;
+        double end = engine->time().time + 40;
+        while (rank.busy() && engine->time().time < end) {
+            engine->frameHeadless();
+            int now = playerRow(rank).Rank;
+            EXPECT_LE(now, shown) << "the counter only falls";
+            shown = now;
+            if (engine->prefs().getInt("PlayerRank") == target && now != target) {
+                storedBeforeCounted = true;
+            }
+            mostRows = std::max(mostRows, rank.rows().size());
+        }
+        ASSERT_FALSE(rank.busy());
+        EXPECT_TRUE(storedBeforeCounted) << "the new rank is stored while the row still counts";
+        EXPECT_EQ(engine->prefs().getInt("PlayerRank"), target);
+        EXPECT_EQ(rank.playerRank, target);
+        EXPECT_EQ(playerRow(rank).playerRank->text, "#" + std::to_string(target));
+        expectSettledAround(test::listing(rank), target);
+        EXPECT_FLOAT_EQ(rank.playerInfoPanel->transform().localScale().x, 1.0f)
+            << "the grown row shrank back";
+        for (const auto& row : original) {
+            EXPECT_FALSE(row) << "every row of the layout scrolled off and was replaced";
+        }
+        EXPECT_LE(mostRows, laidOut + 2) << "rows are recycled, not piled up";
+        EXPECT_TRUE(rank.nextMatchButton.front()->activeSelf());
+    }
+}
+
+TEST_F(RankScroll, ALossStreamsRowsUpAndEveryoneBelowDropsAPlace) {
+    struct Case {
+        int from;
+        int change;
+    };
+    for (auto [from, change] : {Case{20000, -120}, {19700, -150}, {19790, -159}}) {
+        SCOPED_TRACE(std::to_string(from) + " " + std::to_string(change));
+        engine->prefs().deleteAll();
+        engine->log().clear();
+        RankUIManager& rank = visit(from, change);
+        int target = from - change;
+        auto original = liveRows(rank);
+        ASSERT_TRUE(runUntilSettled(rank));
+        EXPECT_EQ(engine->prefs().getInt("PlayerRank"), target);
+        EXPECT_EQ(playerRow(rank).Rank, target);
+        expectSettledAround(test::listing(rank), target);
+        for (const auto& row : original) {
+            EXPECT_FALSE(row);
+        }
+        EXPECT_TRUE(engine->log().contains("Continue"));
+        EXPECT_FALSE(rank.GiftPanel->activeSelf());
+        EXPECT_TRUE(rank.nextMatchButton.front()->activeSelf());
+    }
+}
+
+TEST_F(RankScroll, AChangeOfZeroLeavesTheListAsItWasLaidOut) {
+    // Nobody is overtaken, so nobody drops a place; a gift row next to the player is not passed.
+    for (int from : {20000, 19801}) {
+        SCOPED_TRACE(from);
+        engine->prefs().deleteAll();
+        engine->log().clear();
+        RankUIManager& rank = visit(from, 0);
+        std::string laidOut = test::describe(test::listing(rank));
+        ASSERT_TRUE(runUntilSettled(rank));
+        EXPECT_EQ(test::describe(test::listing(rank)), laidOut);
+        EXPECT_EQ(engine->prefs().getInt("PlayerRank"), from);
+        EXPECT_FALSE(engine->prefs().hasKey("PlayerRankReward"));
+        EXPECT_FALSE(playerRow(rank).GiftIcon->activeSelf());
+        EXPECT_TRUE(rank.nextMatchButton.front()->activeSelf());
+    }
+}
+
+TEST_F(RankScroll, FirstPlaceIsAsFarAsAWinGoes) {
+    struct Case {
+        int from;
+        int change;
+    };
+    for (auto [from, change] : {Case{50, 120}, {3, 120}, {1, 150}}) {
+        SCOPED_TRACE(from);
+        engine->prefs().deleteAll();
+        RankUIManager& rank = visit(from, change);
+        ASSERT_TRUE(runUntilSettled(rank));
+        EXPECT_EQ(engine->prefs().getInt("PlayerRank"), 1);
+        auto list = test::listing(rank);
+        ASSERT_FALSE(list.empty());
+        EXPECT_EQ(list.front().label, "You #1") << test::describe(list);
+        expectSettledAround(list, 1);
+    }
+}
+
+TEST_F(RankScroll, AChangeAskedForDuringTheScrollFollowsIt) {
+    engine->prefs().deleteAll();
+    RankUIManager& rank = visit(20000, 120);
+    engine->runGameSeconds(2.5);
+    ASSERT_TRUE(rank.busy());
+    rank.UpdateRank();
+    ASSERT_TRUE(runUntilSettled(rank, 60));
+    EXPECT_EQ(engine->prefs().getInt("PlayerRank"), 19760);
+    expectSettledAround(test::listing(rank), 19760);
+}
+
+} // namespace
+} // namespace lf
