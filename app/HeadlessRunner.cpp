@@ -1,8 +1,13 @@
 #include "app/HeadlessRunner.hpp"
 
+#include <cmath>
+#include <string>
+
 #include "app/Summary.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/Device.hpp"
+#include "engine/storage/PrefsStore.hpp"
+#include "game/flow/PrefKeys.hpp"
 
 namespace lf {
 
@@ -21,6 +26,8 @@ void HeadlessRunner::run(double seconds, const std::function<void(const std::str
     double end = engine_.time().time + seconds;
     double nextProgress = engine_.time().time + kProgressEverySeconds;
     auto budget = static_cast<long long>((seconds + 10) * kFrameBudgetPerSecond);
+    int32_t stage = engine_.prefs().getInt(PrefKeys::stageNumber);
+    double stageStarted = engine_.time().time;
     for (long long frame = 0; frame < budget && !engine_.device().quitRequested(); ++frame) {
         if (stageReady() && engine_.time().time >= end - 1e-9) {
             return;
@@ -29,6 +36,14 @@ void HeadlessRunner::run(double seconds, const std::function<void(const std::str
             beforeFrame();
         }
         engine_.frameHeadless();
+        if (int32_t now = engine_.prefs().getInt(PrefKeys::stageNumber); now != stage) {
+            if (stage > 0) {
+                long took = std::lround(engine_.time().time - stageStarted);
+                progress("stage " + std::to_string(stage) + " cleared in " + std::to_string(took) + " s");
+            }
+            stage = now;
+            stageStarted = engine_.time().time;
+        }
         if (engine_.time().time >= nextProgress) {
             nextProgress += kProgressEverySeconds;
             progress(Summary::progressLine(engine_));

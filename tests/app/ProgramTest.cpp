@@ -85,6 +85,21 @@ TEST(ProgramTest, AutoplayStartsTheWavesAndASecondRunResumesTheSameRun) {
     }
 }
 
+TEST(ProgramTest, AutoplayClearsTheFirstStageThroughTheRankScreen) {
+    auto dir = test::freshTempDir();
+    RunResult r =
+        runProgram({"--headless", "--autoplay", "--seconds", "330", "--data-dir", dir.string(), "--summary"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("stage 1 cleared in "), std::string::npos) << r.out;
+    auto summary = lastJsonLine(r.out);
+    EXPECT_EQ(summary["stage"], 2);
+    EXPECT_EQ(summary["scene"], 2);
+    int gain = 20000 - summary["playerRank"].get<int>();
+    EXPECT_GE(gain, 100);
+    EXPECT_LE(gain, 159);
+    EXPECT_EQ(summary["gameState"], "Running") << "the next stage's versus screen has revealed its opponent";
+}
+
 TEST(ProgramTest, DamagedStoreDoesNotStopTheGame) {
     auto dir = test::freshTempDir();
     std::ofstream(dir / "prefs.json") << "{\"ints\": {\"sceneNumber\": 2,";
