@@ -79,7 +79,7 @@ void RunInterface::build(Transform& page, Transform& canvas, Text& coinCounter) 
                                        run.gameobj_Max_NewHeroes);
     field_.roster->newHeroesButton = run.btn_AddHeroes;
 
-    buildTutorial(canvas);
+    buildTutorial(page);
     buildNextStagePanel(canvas);
 
     // The touch image: a switched-off original on the top layer; presses place copies beside it.
@@ -115,16 +115,16 @@ Button& RunInterface::upgradeButton(Transform& parent, const char* name, const c
     return b;
 }
 
-void RunInterface::buildTutorial(Transform& canvas) {
+void RunInterface::buildTutorial(Transform& page) {
     // The hints let presses through to the buttons they point at.
-    GameObject& layer = engine_.createObject("Tutorial", &canvas);
+    GameObject& layer = engine_.createObject("Tutorial", &page);
     layer.addComponent<RectTransform>().stretch();
     Image& buy =
-        ui_.panel(layer.transform(), "TutorialPanel1", {0.5f, 0}, {-110, 520}, {300, 110}, kHint, 18);
+        ui_.panel(layer.transform(), "TutorialPanel1", {0.5f, 0}, {-110, 370}, {300, 110}, kHint, 18);
     buy.raycastTarget = false;
     ui_.text(buy.transform(), "Text", "Buy your first enemies!\nTap ENEMIES below", {0.5f, 0.5f}, {0, 0},
              {280, 90}, 22);
-    Image& tap = ui_.panel(layer.transform(), "TutorialPanel2", {0.5f, 0.5f}, {0, 60}, {320, 110}, kHint, 18);
+    Image& tap = ui_.panel(layer.transform(), "TutorialPanel2", {0.5f, 0.5f}, {0, 35}, {320, 110}, kHint, 18);
     tap.raycastTarget = false;
     ui_.text(tap.transform(), "Text", "Tap the battlefield\nto speed it up!", {0.5f, 0.5f}, {0, 0}, {300, 90},
              24);

@@ -24,7 +24,7 @@ public:
 private:
     Button& upgradeButton(Transform& parent, const char* name, const char* title, float x, Text*& levelLabel,
                           Text*& priceLabel, GameObject*& footer, GameObject*& maxBadge);
-    void buildTutorial(Transform& canvas);
+    void buildTutorial(Transform& page);
     void buildNextStagePanel(Transform& canvas);
 
     Engine& engine_;

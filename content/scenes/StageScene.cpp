@@ -39,9 +39,10 @@ StageScene::StageScene(Engine& engine, const ContentData& data, const SoundBank&
       ui_(engine) {}
 
 void StageScene::build() {
-    // The game manager comes first so that its scene start (which the other starts read) runs first.
-    buildManagers();
+    // The sound manager's scene start creates the sound and music settings on a first launch; it
+    // comes first so that the game manager's start draws those switches from stored values.
     buildSound();
+    buildManagers();
     Battlefield field(engine_, data_, sounds_, stage_);
     field.build();
     GameObject& canvas = ui_.canvas("Canvas", 0);

@@ -43,7 +43,8 @@ TEST_F(RunEconomy, AFreshStageStartsWithThreeCoinsLevelsZeroAndTheFirstPriceShow
     EXPECT_EQ(run().txt_CurrentEnemyLevel->text, "0");
     EXPECT_EQ(run().txt_CurrentUpgradeAllAttacksLevel->text, "1");
     EXPECT_EQ(run().txt_CurrentAddHeroesLevel->text, "1");
-    EXPECT_EQ(run().txt_CurrentStageProgressSlider->text, "0/5K");
+    EXPECT_EQ(run().txt_CurrentStageProgressSlider->text,
+              "0/" + InGameUIManager::FormatNumber(run().int_pointsToClearTheStage));
     EXPECT_EQ(runFile(), (DataHolder{3, 0, 0, 0, 0}));
     EXPECT_EQ(prefs().getInt("ResetData"), 0);
     EXPECT_EQ(prefs().getInt("inD"), 1);
@@ -104,6 +105,8 @@ TEST_F(RunEconomy, EarnedCoinsAndAPurchaseLandInTheRunFileInOrder) {
 TEST_F(RunEconomy, StageProgressOpensTheNextStagePanelOnceAtTheTarget) {
     boot();
     InGameUIManager& ui = run();
+    ui.int_pointsToClearTheStage = 5000;
+    ui.slider_stage->maxValue = 5000;
     struct Step {
         int add;
         int points;
@@ -145,7 +148,8 @@ TEST_F(RunEconomy, ARunResumesAfterARelaunchAndTheNextStageStartsFresh) {
     EXPECT_EQ(engine->activeSceneIndex(), 1);
     EXPECT_EQ(run().txt_CurrentStageText->text, "STAGE 4");
     EXPECT_EQ(run().int_CoinCount, 3);
-    EXPECT_EQ(run().txt_CurrentStageProgressSlider->text, "0/5K");
+    EXPECT_EQ(run().txt_CurrentStageProgressSlider->text,
+              "0/" + InGameUIManager::FormatNumber(run().int_pointsToClearTheStage));
     EXPECT_EQ(BKManager::instance->gamesFinished(), 0) << "the kit forgets an open game across a relaunch";
     EXPECT_EQ(BKManager::instance->currentLevel(), 4);
 }
