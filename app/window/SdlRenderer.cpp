@@ -41,6 +41,7 @@ void SdlRenderer::render(Engine& engine) {
     drawScene(scene, letterbox);
     drawLabels(scene, letterbox);
     canvas_.paint(engine, letterbox);
+    drawScene(SceneDrawList::build(engine, content.size(), true), letterbox);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

@@ -149,6 +149,7 @@ Template Presentation::coinTemplate() {
                 look.shape = RenderShape::Box;
                 look.size = {0.22f, 0.04f, 0.22f};
                 look.color = kCoinGold;
+                look.overInterface = true; // rewards fly over the rank screen to the counter
                 auto& rb = o.addComponent<Rigidbody>();
                 // Heavier than the default so the burst stays a hop in front of the camera.
                 rb.mass = 2;

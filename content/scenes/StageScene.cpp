@@ -17,6 +17,7 @@
 #include "game/flow/GameManager.hpp"
 #include "game/presentation/SoundManager.hpp"
 #include "game/presentation/UIManager.hpp"
+#include "game/rank/RankUIManager.hpp"
 
 namespace lf {
 
@@ -51,11 +52,38 @@ void StageScene::build() {
     RunInterface(engine_, field, look_, *game_).build(*battlePage_, canvas.transform(), *runCoins_);
     buildSettingsPanel(canvas.transform());
     buildEndPanels(canvas.transform());
-    RankScreens::build(engine_, canvas.transform(), *battlePage_, *menus_, *game_, look_);
+    RankScreens::Built rank =
+        RankScreens::build(engine_, canvas.transform(), *battlePage_, *menus_, *game_, look_);
     buildTransition(canvas.transform());
     Presentation::buildStageEffects(engine_, &menus_->coinText->gameObject());
     Presentation::buildCrowd(engine_);
     Presentation::buildFrameRateOverlay(engine_);
+    decorate(rank);
+}
+
+void StageScene::decorate(const RankScreens::Built& rank) {
+    // A gift's coins fly from the gift row to the counter, 20 coins a piece.
+    Engine* engine = &engine_;
+    for (RankUIManager* screen : {rank.levelCompleteRank, rank.gameOverRank}) {
+        if (screen) {
+            screen->payCoinReward = [engine](int32_t coins, Vec2 from) {
+                Presentation::flyCoinsFromCanvas(*engine, from, std::max(1, coins / 20));
+            };
+        }
+    }
+    for (const char* name : {"SettingsPanel", "LevelCompletePanel", "GameOverPanel", "NextStagePanel"}) {
+        for (GameObject* panel : engine_.findObjectsNamed(name)) {
+            Presentation::addScrollingBackdrop(engine_, panel->transform(), Color{1, 1, 1, 0.08f});
+        }
+    }
+    for (const char* name : {"NextStageButton", "BoostHint"}) {
+        for (GameObject* target : engine_.findObjectsNamed(name)) {
+            Presentation::addPulse(*target);
+        }
+    }
+    for (GameObject* badge : engine_.findObjectsNamed("Max")) {
+        Presentation::addPopIn(*badge);
+    }
 }
 
 void StageScene::buildManagers() {
@@ -169,7 +197,7 @@ void StageScene::buildSettingsPanel(Transform& canvas) {
     std::function<void()> toggles[] = {[game] { game->ToggleSound(); }, [game] { game->ToggleVibration(); },
                                        [game] { game->ToggleMusic(); }};
     for (int i = 0; i < 3; ++i) {
-        float y = 80 - 90.0f * i;
+        float y = 130 - 90.0f * i;
         ui_.text(box.transform(), std::string(labels[i]) + " Label", labels[i], {0.5f, 0.5f}, {-90, y},
                  {200, 50}, 28)
             .align = TextAlign::Left;
@@ -188,6 +216,10 @@ void StageScene::buildSettingsPanel(Transform& canvas) {
             {labels[i], &sw, knob.gameObject().getComponent<RectTransform>(), &fill, &knobText});
     }
     GameObject* panelObject = &panel.gameObject();
+    // A diagnostic for testers: the frame-rate overlay.
+    Engine* engine = &engine_;
+    ui_.button(box.transform(), "FrameRateButton", "FPS", {1, 1}, {-50, -45}, {70, 40}, kSwitchOff,
+               [engine] { Presentation::toggleFrameRate(*engine); });
     // Giving up ends the run as lost; its rank screen then offers the same stage again.
     ui_.button(box.transform(), "GiveUpButton", "GIVE UP", {0.5f, 0}, {0, 130}, {200, 60}, kSwitchOff,
                [game, panelObject] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/scenes/RankScreens.hpp"
 #include "content/ui/UiFactory.hpp"
 
 namespace lf {
@@ -28,6 +29,8 @@ private:
     void buildSettingsPanel(Transform& canvas);
     void buildEndPanels(Transform& canvas);
     void buildTransition(Transform& canvas);
+    // Backdrops, pulses, pop-ins and the reward coins' flight.
+    void decorate(const RankScreens::Built& rank);
 
     Text* runCoins_ = nullptr;
     Transform* battlePage_ = nullptr;

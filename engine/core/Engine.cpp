@@ -141,6 +141,16 @@ GameObject* Engine::findObject(std::string_view name) const {
     return nullptr;
 }
 
+std::vector<GameObject*> Engine::findObjectsNamed(std::string_view name) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_) {
+        if (o->name() == name && !o->isDestroyed()) {
+            out.push_back(o.get());
+        }
+    }
+    return out;
+}
+
 void Engine::beginBatch() {
     ++batchDepth_;
 }

@@ -62,6 +62,8 @@ public:
     void dontDestroyOnLoad(GameObject& object);
     // First object with this name that is active in the hierarchy.
     GameObject* findObject(std::string_view name) const;
+    // Every object with this name, switched on or not (for scene builders wiring their content).
+    std::vector<GameObject*> findObjectsNamed(std::string_view name) const;
     template <class T> std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : registry_) {

@@ -26,6 +26,8 @@ public:
     std::string sprite; // optional named picture (billboards and sprites)
     std::string label;  // optional text drawn above the shape
     int sortBias = 0;   // drawn later (on top) among shapes at the same depth when higher
+    // Drawn after the interface instead of under it: rewards that fly over the screens.
+    bool overInterface = false;
 };
 
 } // namespace lf

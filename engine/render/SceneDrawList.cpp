@@ -124,7 +124,7 @@ private:
 
 } // namespace
 
-SceneDrawList SceneDrawList::build(Engine& engine, Vec2 viewportPixels) {
+SceneDrawList SceneDrawList::build(Engine& engine, Vec2 viewportPixels, bool overInterface) {
     SceneDrawList list;
     Camera* camera = nullptr;
     for (Camera* c : engine.findComponents<Camera>()) {
@@ -141,12 +141,12 @@ SceneDrawList SceneDrawList::build(Engine& engine, Vec2 viewportPixels) {
     CameraView view(*camera, viewportPixels);
     Collector collector(view, list.labels_);
     for (Renderable* r : engine.findComponents<Renderable>()) {
-        if (r->isActiveAndEnabled()) {
+        if (r->isActiveAndEnabled() && r->overInterface == overInterface) {
             collector.add(*r);
         }
     }
     for (ParticleEffect* effect : engine.findComponents<ParticleEffect>()) {
-        if (effect->isActiveAndEnabled()) {
+        if (effect->isActiveAndEnabled() && !overInterface) {
             collector.add(*effect);
         }
     }

@@ -22,7 +22,8 @@ struct SceneLabel {
 // every other shape and live particle far to near (sort bias breaking ties). Labels go over all.
 class SceneDrawList {
 public:
-    static SceneDrawList build(Engine& engine, Vec2 viewportPixels);
+    // overInterface picks the shapes drawn above the interface instead of the scene under it.
+    static SceneDrawList build(Engine& engine, Vec2 viewportPixels, bool overInterface = false);
 
     // False when no camera is active: then only the background colour shows behind the canvases.
     bool hasCamera() const { return hasCamera_; }
