@@ -132,7 +132,7 @@ void StageScene::buildTopBar(Transform& canvas) {
     rewardText.bold = true;
     menus_->coinText = &rewardText;
 
-    Text& title = ui_.text(canvas, "StageName", look_.name, {0.5f, 1}, {0, -48}, {240, 40}, 24);
+    Text& title = ui_.text(canvas, "StageName", look_.name, {0.5f, 1}, {0, -48}, {130, 36}, 18);
     title.color = Color{1, 1, 1, 0.9f};
 
     UIManager* menus = menus_;
