@@ -1,5 +1,7 @@
 #include "content/ContentData.hpp"
 
+#include "content/DataFile.hpp"
+
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
@@ -13,27 +15,6 @@ namespace lf {
 namespace {
 
 using nlohmann::json;
-
-Color readColor(const json& j, Color fallback) {
-    if (!j.is_array() || j.size() < 3) {
-        return fallback;
-    }
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
-}
-
-json readJson(const std::filesystem::path& file, Log& log) {
-    std::ifstream in(file);
-    if (!in) {
-        log.error("Content file missing: " + file.string());
-        return {};
-    }
-    json j = json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        log.error("Content file is not valid JSON: " + file.string());
-        return {};
-    }
-    return j;
-}
 
 LevelEnemyData::EnemyType enemyTypeNamed(const std::string& name) {
     static const char* kNames[] = {"Green", "Orange", "Blue", "Purple", "Red"};
@@ -65,11 +46,11 @@ LevelEnemyData readLevel(const json& j) {
 } // namespace
 
 void ContentData::loadWaves(const std::filesystem::path& file, Log& log) {
-    json j = readJson(file, log);
+    json j = DataFile::read(file, log);
     try {
         for (const json& k : j.value("enemyKinds", json::array())) {
             enemyKinds.push_back({k.value("name", ""), k.value("health", 1), k.value("value", 1),
-                                  readColor(k.value("color", json()), Color::white())});
+                                  DataFile::color(k.value("color", json()), Color::white())});
         }
         for (const json& s : j.value("stages", json::array())) {
             StageWaves w;
@@ -112,15 +93,15 @@ ContentData ContentData::load(const std::filesystem::path& dir, Log& log) {
 }
 
 void ContentData::loadStages(const std::filesystem::path& file, Log& log) {
-    json j = readJson(file, log);
+    json j = DataFile::read(file, log);
     try {
         for (const json& s : j.value("stages", json::array())) {
             StageLook look;
             look.name = s.value("name", "Stage");
-            look.sky = readColor(s.value("sky", json()), look.sky);
-            look.ground = readColor(s.value("ground", json()), look.ground);
-            look.lane = readColor(s.value("lane", json()), look.lane);
-            look.accent = readColor(s.value("accent", json()), look.accent);
+            look.sky = DataFile::color(s.value("sky", json()), look.sky);
+            look.ground = DataFile::color(s.value("ground", json()), look.ground);
+            look.lane = DataFile::color(s.value("lane", json()), look.lane);
+            look.accent = DataFile::color(s.value("accent", json()), look.accent);
             stages.push_back(look);
         }
         if (j.contains("menu")) {
@@ -128,8 +109,8 @@ void ContentData::loadStages(const std::filesystem::path& file, Log& log) {
             if (m.contains("tabs")) {
                 menu.tabs = m["tabs"].get<std::vector<std::string>>();
             }
-            menu.tabOnColor = readColor(m.value("tabOnColor", json()), menu.tabOnColor);
-            menu.tabOffColor = readColor(m.value("tabOffColor", json()), menu.tabOffColor);
+            menu.tabOnColor = DataFile::color(m.value("tabOnColor", json()), menu.tabOnColor);
+            menu.tabOffColor = DataFile::color(m.value("tabOffColor", json()), menu.tabOffColor);
             menu.fadeDuration = m.value("fadeDuration", menu.fadeDuration);
             menu.musicLerpDuration = m.value("musicLerpDuration", menu.musicLerpDuration);
         }

@@ -1,5 +1,7 @@
 #include "content/scenes/HeroRoster.hpp"
 
+#include "content/DataFile.hpp"
+
 #include <algorithm>
 #include <fstream>
 #include <optional>
@@ -32,13 +34,6 @@ std::optional<HeroKind> kindNamed(const std::string& name) {
         return HeroKind::Laser;
     }
     return std::nullopt;
-}
-
-Color readColor(const json& j, Color fallback) {
-    if (!j.is_array() || j.size() < 3) {
-        return fallback;
-    }
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
 }
 
 // A short list is padded with its last entry (or the built-in one) and reported.
@@ -80,9 +75,9 @@ std::optional<HeroSetup> readHero(const json& kinds, const json& entry, size_t i
         s.speedByLevel = readLevels(hero, "animationSpeedByLevel", s.speedByLevel, s.name, log);
     }
     s.sound = hero.value("sound", s.sound);
-    s.body = readColor(hero.value("body", json()), s.body);
-    s.head = readColor(hero.value("head", json()), s.head);
-    s.attack = readColor(hero.value("attack", json()), s.attack);
+    s.body = DataFile::color(hero.value("body", json()), s.body);
+    s.head = DataFile::color(hero.value("head", json()), s.head);
+    s.attack = DataFile::color(hero.value("attack", json()), s.attack);
     return s;
 }
 
@@ -96,25 +91,11 @@ std::vector<HeroSetup> readLine(const json& kinds, const json& stage, Log& log) 
     return line;
 }
 
-json readFile(const std::filesystem::path& file, Log& log) {
-    std::ifstream in(file);
-    if (!in) {
-        log.error("Content file missing: " + file.string());
-        return {};
-    }
-    json j = json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        log.error("Content file is not valid JSON: " + file.string());
-        return {};
-    }
-    return j;
-}
-
 } // namespace
 
 HeroLineup HeroLineup::load(const std::filesystem::path& dataDir, Log& log) {
     std::filesystem::path file = dataDir / "heroes.json";
-    json j = readFile(file, log);
+    json j = DataFile::read(file, log);
     HeroLineup lineup;
     try {
         json kinds = j.value("kinds", json::object());
