@@ -39,6 +39,9 @@ float ClipPlayback::normalizedTime() const {
 
 void ClipPlayback::collect(const AnimationClip& clip, double from, double to, bool includeFrom,
                            std::vector<const AnimationEvent*>& due) const {
+    if (clip.events.empty()) {
+        return;
+    }
     size_t first = due.size();
     for (const AnimationEvent& e : clip.events) {
         double t = e.timeSeconds;
