@@ -37,8 +37,11 @@ int Program::run(const std::vector<std::string>& args) {
         return 0;
     }
     if (!options.headless && !windowAvailable()) {
-        std::cout << "No display found; running headless." << std::endl;
+        // Someone who asked for the window gets told what happened instead.
+        std::cout << "No display found; running headless with the built-in player." << std::endl;
         options.headless = true;
+        options.autoplay = true;
+        options.summary = true;
     }
     if (options.headless && !options.seconds) {
         options.seconds = kDefaultHeadlessSeconds;
