@@ -38,15 +38,14 @@ void SdlRenderer::render(Engine& engine) {
     Color background = scene.background();
     background.a = 1;
     batch_.rect(content, background);
-    drawScene(scene, letterbox);
+    drawMesh(scene.mesh(), letterbox);
     drawLabels(scene, letterbox);
     canvas_.paint(engine, letterbox);
-    drawScene(SceneDrawList::build(engine, content.size(), true), letterbox);
+    drawMesh(scene.overInterfaceMesh(), letterbox);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderer::drawScene(const SceneDrawList& scene, const Letterbox& letterbox) {
-    const SceneMesh& mesh = scene.mesh();
+void SdlRenderer::drawMesh(const SceneMesh& mesh, const Letterbox& letterbox) {
     Vec2 origin = letterbox.contentPixels().min;
     for (const ScenePolygon& p : mesh.polygons()) {
         points_.clear();

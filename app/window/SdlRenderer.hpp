@@ -15,6 +15,7 @@ struct SDL_Renderer;
 namespace lf {
 
 class SceneDrawList;
+class SceneMesh;
 
 // Draws one frame with SDL into whatever the renderer targets (a window or an off-screen
 // surface): black bars, the first active camera's 3-D view, its labels, then the canvases, all
@@ -27,7 +28,7 @@ public:
     void render(Engine& engine) override;
 
 private:
-    void drawScene(const SceneDrawList& scene, const Letterbox& letterbox);
+    void drawMesh(const SceneMesh& mesh, const Letterbox& letterbox);
     void drawLabels(const SceneDrawList& scene, const Letterbox& letterbox);
 
     SDL_Renderer* renderer_;

@@ -124,7 +124,7 @@ private:
 
 } // namespace
 
-SceneDrawList SceneDrawList::build(Engine& engine, Vec2 viewportPixels, bool overInterface) {
+SceneDrawList SceneDrawList::build(Engine& engine, Vec2 viewportPixels) {
     SceneDrawList list;
     Camera* camera = nullptr;
     for (Camera* c : engine.findComponents<Camera>()) {
@@ -140,17 +140,19 @@ SceneDrawList SceneDrawList::build(Engine& engine, Vec2 viewportPixels, bool ove
     list.background_ = camera->background;
     CameraView view(*camera, viewportPixels);
     Collector collector(view, list.labels_);
+    Collector overInterface(view, list.labels_);
     for (Renderable* r : engine.findComponents<Renderable>()) {
-        if (r->isActiveAndEnabled() && r->overInterface == overInterface) {
-            collector.add(*r);
+        if (r->isActiveAndEnabled()) {
+            (r->overInterface ? overInterface : collector).add(*r);
         }
     }
     for (ParticleEffect* effect : engine.findComponents<ParticleEffect>()) {
-        if (effect->isActiveAndEnabled() && !overInterface) {
+        if (effect->isActiveAndEnabled()) {
             collector.add(*effect);
         }
     }
     collector.emit(list.mesh_);
+    overInterface.emit(list.overInterfaceMesh_);
     return list;
 }
 

@@ -22,13 +22,14 @@ struct SceneLabel {
 // every other shape and live particle far to near (sort bias breaking ties). Labels go over all.
 class SceneDrawList {
 public:
-    // overInterface picks the shapes drawn above the interface instead of the scene under it.
-    static SceneDrawList build(Engine& engine, Vec2 viewportPixels, bool overInterface = false);
+    static SceneDrawList build(Engine& engine, Vec2 viewportPixels);
 
     // False when no camera is active: then only the background colour shows behind the canvases.
     bool hasCamera() const { return hasCamera_; }
     Color background() const { return background_; }
     const SceneMesh& mesh() const { return mesh_; }
+    // Shapes marked to be drawn above the interface (rewards flying over the screens).
+    const SceneMesh& overInterfaceMesh() const { return overInterfaceMesh_; }
     const std::vector<SceneLabel>& labels() const { return labels_; }
 
     // Behind the canvases when no camera is active.
@@ -38,6 +39,7 @@ private:
     bool hasCamera_ = false;
     Color background_ = kNoCameraBackground;
     SceneMesh mesh_;
+    SceneMesh overInterfaceMesh_;
     std::vector<SceneLabel> labels_;
 };
 
