@@ -10,7 +10,7 @@
 #include "app/window/Letterbox.hpp"
 #include "app/window/SdlRenderer.hpp"
 #include "app/window/WindowMode.hpp"
-#include "engine/audio/SdlAudioBackend.hpp"
+#include "app/window/SdlAudioBackend.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/Device.hpp"
 

@@ -7,7 +7,8 @@
 #include <SDL2/SDL.h>
 
 #include "app/window/GameWindow.hpp"
-#include "engine/audio/SdlAudioBackend.hpp"
+#include "app/window/SdlAudioBackend.hpp"
+#include "engine/audio/SilentAudioBackend.hpp"
 #include "engine/core/Engine.hpp"
 
 namespace lf {

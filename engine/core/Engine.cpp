@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/audio/AudioBackend.hpp"
+#include "engine/audio/SilentAudioBackend.hpp"
 #include "engine/core/FrameRenderer.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/Device.hpp"

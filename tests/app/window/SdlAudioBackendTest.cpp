@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/SdlAudioBackend.hpp"
+#include "app/window/SdlAudioBackend.hpp"
 
 namespace lf {
 namespace {

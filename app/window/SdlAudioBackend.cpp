@@ -1,4 +1,4 @@
-#include "engine/audio/SdlAudioBackend.hpp"
+#include "app/window/SdlAudioBackend.hpp"
 
 #include <algorithm>
 #include <cmath>
