@@ -160,9 +160,11 @@ bool RankUIManager::InstantiatePanel(int32_t rank, float pos, bool setUpperAndLo
         return false;
     }
     bool giftAbove = giftedLeaderboard && isGiftRank(rank) && rank <= kGiftRowAboveLimit && pos > 0;
+    // A gift row moves the stacking anchors only when its rival row does: during the layout a gift
+    // below the player would otherwise become the anchor the upward scroll stacks new rows on.
     if (giftAbove) {
         // The gift takes the slot nearer the player; the rival moves one slot further up.
-        InstantiateGiftPanel(rank, pos, true);
+        InstantiateGiftPanel(rank, pos, setUpperAndLowerRef);
         pos += kRowPitch;
     }
     RectTransform* row = placeRow(fakeInfoPanelTemplate, fakeInfoPanelObject, pos);
@@ -187,7 +189,7 @@ bool RankUIManager::InstantiatePanel(int32_t rank, float pos, bool setUpperAndLo
     sortIntoSide(*row);
     bool giftBelow = giftedLeaderboard && rank <= kGiftRowBelowLimit && pos < 0 && isGiftRank(rank);
     if (giftBelow) {
-        InstantiateGiftPanel(rank, pos - kRowPitch, true);
+        InstantiateGiftPanel(rank, pos - kRowPitch, setUpperAndLowerRef);
     }
     return giftAbove || giftBelow;
 }

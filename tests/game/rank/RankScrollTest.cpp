@@ -172,5 +172,70 @@ TEST_F(RankScroll, AChangeAskedForDuringTheScrollFollowsIt) {
     expectSettledAround(test::listing(rank), 19760);
 }
 
+// Top to bottom, the rivals' ranks count up by one, skipping only the place the player is leaving;
+// gift rows sit between them.
+void expectRivalsConsecutive(const std::vector<test::RowView>& list) {
+    std::vector<int> ranks;
+    for (const auto& row : list) {
+        if (row.label.rfind("#", 0) == 0) {
+            ranks.push_back(std::stoi(row.label.substr(1)));
+        }
+    }
+    int skipped = 0;
+    for (size_t i = 1; i < ranks.size(); ++i) {
+        int step = ranks[i] - ranks[i - 1];
+        skipped += step == 2 ? 1 : 0;
+        ASSERT_TRUE(step == 1 || (step == 2 && skipped == 1)) << test::describe(list);
+    }
+}
+
+// At rest, every gift row sits right below the row (rival or player) of its gift rank.
+void expectGiftRowsInPlace(const std::vector<test::RowView>& list) {
+    for (size_t i = 1; i < list.size(); ++i) {
+        if (list[i].label != "gift" && list[i].label != "claimed") {
+            continue;
+        }
+        const std::string& above = list[i - 1].label;
+        ASSERT_NE(above.find('#'), std::string::npos) << test::describe(list);
+        EXPECT_EQ(std::stoi(above.substr(above.find('#') + 1)) % 200, 0) << test::describe(list);
+    }
+}
+
+TEST_F(RankScroll, AWinKeepsTheListInOrderForEveryStoredRank) {
+    // Ranks a few places above a gift rank place a gift row below the player at the layout; the
+    // scroll must still stack its new rows on top of the list.
+    std::vector<int> stored{19996, 19997, 19998, 19999, 20000, 20001, 1, 2, 3, 4, 5};
+    for (int r = 19990; r <= 20010; ++r) {
+        stored.push_back(r);
+    }
+    for (int r = 590; r <= 610; ++r) {
+        stored.push_back(r);
+    }
+    for (int from : stored) {
+        for (int change : {100, 159}) {
+            SCOPED_TRACE(std::to_string(from) + " + " + std::to_string(change));
+            engine->prefs().deleteAll();
+            RankUIManager& rank = visit(from, change);
+            int target = std::max(1, from - change);
+            expectSettledAround(test::listing(rank), from);
+            expectGiftRowsInPlace(test::listing(rank));
+            double end = engine->time().time + 40;
+            while (rank.busy() && engine->time().time < end && !HasFatalFailure()) {
+                engine->frameHeadless();
+                expectRivalsConsecutive(test::listing(rank));
+            }
+            if (HasFatalFailure()) {
+                return;
+            }
+            ASSERT_FALSE(rank.busy());
+            expectSettledAround(test::listing(rank), target);
+            expectGiftRowsInPlace(test::listing(rank));
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace lf
