@@ -179,7 +179,9 @@ bool PrefsStore::flush() {
         return true;
     }
     Json root = {{kInts, Json::object()}, {kFloats, Json::object()}, {kStrings, Json::object()}};
-    for (const auto& [key, value] : values_) {
+    for (const auto& entry : values_) {
+        // A named entry, not a structured binding: older compilers cannot capture bindings.
+        const std::string& key = entry.first;
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
@@ -188,7 +190,7 @@ bool PrefsStore::flush() {
                                                                  : kStrings;
                 root[section][key] = v;
             },
-            value);
+            entry.second);
     }
     // Invalid UTF-8 in a string is replaced rather than allowed to throw and lose every other value.
     const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
