@@ -17,7 +17,7 @@ namespace lf {
 void EnemyManager::onStart() {
     allEnemyMovementManager = AllEnemyMovementManager::instance;
     enemySpawner = EnemySpawner::instance;
-    inGameUIManager = InGameUIManager::instance;
+    stageEconomy = InGameUIManager::sceneEconomy();
     soundManager = SoundManager::instance;
 }
 
@@ -42,8 +42,8 @@ void EnemyManager::onTrigger(Collider& other) {
     if (enemyHealth <= 0) {
         OnEnemyKilled(true, tag == "SmashAttack");
     }
-    if (inGameUIManager) {
-        inGameUIManager->AddCoin(enemyKillValue);
+    if (stageEconomy) {
+        stageEconomy->earn(enemyKillValue);
     }
 }
 
@@ -55,8 +55,8 @@ void EnemyManager::OnEnemyKilled(bool isAttack, bool isSmashAttack) {
         if (!isSmashAttack && soundManager) {
             soundManager->PlaySoundEffect(deadSound, 0.3f);
         }
-        if (inGameUIManager) {
-            inGameUIManager->SetStageSliderCurrentProgressUI(enemyKillValue);
+        if (stageEconomy) {
+            stageEconomy->addPoints(enemyKillValue);
         }
         if (auto* brain = popup.getComponent<BrainAnimation>()) {
             brain->SetDeadValueText(enemyKillValue);

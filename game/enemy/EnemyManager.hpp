@@ -10,7 +10,7 @@ namespace lf {
 
 class AllEnemyMovementManager;
 class EnemySpawner;
-class InGameUIManager;
+class StageEconomy;
 class SoundManager;
 class Animator;
 
@@ -39,7 +39,7 @@ private:
     static constexpr float particleYOffset = 0.7f;
     AllEnemyMovementManager* allEnemyMovementManager = nullptr;
     EnemySpawner* enemySpawner = nullptr;
-    InGameUIManager* inGameUIManager = nullptr;
+    StageEconomy* stageEconomy = nullptr; // the run economy hits and purchases go to
     SoundManager* soundManager = nullptr;
     bool left_ = false;
 };

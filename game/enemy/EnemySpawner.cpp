@@ -31,7 +31,7 @@ void EnemySpawner::onStart() {
         increaseEnemyLevelButton->onClick.addListener([this] { IncreaseEnemyLevel(); });
     }
     allEnemyMovementManager = AllEnemyMovementManager::instance;
-    inGameUIManager = InGameUIManager::instance;
+    stageEconomy = InGameUIManager::sceneEconomy();
     speedController = SpeedController::instance;
     tutorialManager = TutorialManager::Instance;
     if (tutorialManager && !tutorialManager->IsTutorialShown() && increaseEnemyLevelButton) {
@@ -114,8 +114,8 @@ void EnemySpawner::IncreaseEnemyLevel() {
     }
     currentLevelEnemyData = levelEnemyDataList[currentEnemyLevel];
     ++currentEnemyLevel;
-    if (inGameUIManager) {
-        inGameUIManager->SetCurrentEnemyLevelUI(currentEnemyLevel, false);
+    if (stageEconomy) {
+        stageEconomy->buy(UpgradeTrack::EnemyLevel, currentEnemyLevel);
     }
 }
 

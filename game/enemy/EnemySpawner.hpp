@@ -10,7 +10,7 @@
 namespace lf {
 
 class AllEnemyMovementManager;
-class InGameUIManager;
+class StageEconomy;
 class SpeedController;
 class TutorialManager;
 class Button;
@@ -50,7 +50,7 @@ private:
     LevelEnemyData::EnemyType kindFor(int32_t runningNumber) const;
 
     AllEnemyMovementManager* allEnemyMovementManager = nullptr;
-    InGameUIManager* inGameUIManager = nullptr;
+    StageEconomy* stageEconomy = nullptr; // the run economy hits and purchases go to
     SpeedController* speedController = nullptr;
     TutorialManager* tutorialManager = nullptr;
     float timeSinceLastSpawn = 0;

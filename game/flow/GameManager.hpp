@@ -18,7 +18,9 @@ public:
     static GameManager* instance;
 
     GameState gameState = GameState::HomeScreen;
-    int32_t coinCount = 0;        // scene coin total, credited by the coin flight only
+    // The coin flight's tally, shown on the menu and never saved. Kept apart from the run's
+    // spendable coins (StageEconomy) on purpose: gift coins fly here, hits pay the economy.
+    int32_t coinCount = 0;
     int32_t updatePlayerRank = 0; // rank change of the run that just ended
     UIManager* uiManager = nullptr;
     SoundManager* soundManager = nullptr;

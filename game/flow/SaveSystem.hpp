@@ -8,18 +8,19 @@ namespace lf {
 
 class Engine;
 class InGameUIManager;
+class StageEconomy;
 
-// The run file "inD" in the data folder: the in-run UI's five run values as one DataHolder record.
-// Written whole (atomically) at every change, read once at the in-run UI's scene start.
+// The run file "inD" in the data folder: a stage economy's five run values as one DataHolder
+// record. Written whole (atomically) at every change, read once at the in-run UI's scene start.
 class SaveSystem {
 public:
     static constexpr const char* kFileName = "inD";
 
-    static DataHolder holderOf(const InGameUIManager& ui);
     static void SaveInGameData(InGameUIManager& ui);
+    static void SaveInGameData(const StageEconomy& economy, Engine& engine);
     // A cleared store discards the file first; a missing or unreadable file is written from the
-    // in-run UI's current values and read back.
-    static std::optional<DataHolder> LoadInGameData(Engine& engine);
+    // economy's current values and read back.
+    static std::optional<DataHolder> LoadInGameData(Engine& engine, const StageEconomy& current);
 
 private:
     static std::optional<DataHolder> readFile(Engine& engine);

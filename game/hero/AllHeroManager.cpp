@@ -31,7 +31,7 @@ void AllHeroManager::onStart() {
     if (newHeroesButton) {
         newHeroesButton->onClick.addListener([this] { EnableNextHero(); });
     }
-    inGameUIManager = InGameUIManager::instance;
+    stageEconomy = InGameUIManager::sceneEconomy();
     soundManager = SoundManager::instance;
 }
 
@@ -42,8 +42,8 @@ void AllHeroManager::IncreaseAllHeroesAttackSpeed() {
         }
     }
     ++currentAttackLevel;
-    if (inGameUIManager) {
-        inGameUIManager->SetUpgradeAllAttacksUI(currentAttackLevel, false);
+    if (stageEconomy) {
+        stageEconomy->buy(UpgradeTrack::AttackSpeed, currentAttackLevel);
     }
     if (soundManager) {
         soundManager->PlaySoundEffect(upgradeAttackSound, 0.5f);
@@ -60,8 +60,8 @@ void AllHeroManager::EnableNextHero() {
     object.transform().setLocalScale(Vec3::zero());
     TweenShortcuts::scaleLocal(object.transform(), Vec3::one(), 0.5f)->setEase(Ease::OutBack);
     ++currentHeroIndex;
-    if (inGameUIManager) {
-        inGameUIManager->SetAddNewHeroUI(currentHeroIndex, false);
+    if (stageEconomy) {
+        stageEconomy->buy(UpgradeTrack::NewHero, currentHeroIndex);
     }
 }
 

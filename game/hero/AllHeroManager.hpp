@@ -10,7 +10,7 @@ namespace lf {
 
 class Button;
 class HeroAttackManager;
-class InGameUIManager;
+class StageEconomy;
 class SoundManager;
 
 // The stage's hero roster in unlock order: unlocks the next hero, raises the attack level all
@@ -38,7 +38,7 @@ protected:
     void onDestroy() override;
 
 private:
-    InGameUIManager* inGameUIManager = nullptr;
+    StageEconomy* stageEconomy = nullptr; // the run economy hits and purchases go to
     SoundManager* soundManager = nullptr;
     int32_t currentHeroIndex = 0;
 };

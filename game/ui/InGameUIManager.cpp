@@ -36,6 +36,7 @@ std::string InGameUIManager::FormatNumber(int32_t number) {
 
 void InGameUIManager::onCreate() {
     instance = this;
+    economy_.onChange([this](const StageEconomy::Change& change) { show(change); });
 }
 
 void InGameUIManager::onDestroy() {
@@ -69,44 +70,59 @@ void InGameUIManager::onStart() {
     SetStageSliderCurrentProgressUI(0);
 }
 
+void InGameUIManager::show(const StageEconomy::Change& change) {
+    using Kind = StageEconomy::Change::Kind;
+    switch (change.kind) {
+    case Kind::Coins:
+        setText(txt_Coin, FormatNumber(int_CoinCount));
+        CheckToggleAllUpgradeButtonsBasedOnCurrentCoins();
+        break;
+    case Kind::Bought:
+    case Kind::LevelSet:
+        showTrack(change.track);
+        break;
+    case Kind::Points:
+        SetSliderTextNSlider(int_currentPoints, int_pointsToClearTheStage);
+        ActivateNextStagePanel();
+        break;
+    case Kind::Reset:
+        break;
+    }
+    // A restored level is what the file already holds; everything else is written at once.
+    if (change.kind != Kind::LevelSet) {
+        SaveSystem::SaveInGameData(*this);
+    }
+}
+
 void InGameUIManager::AddCoin(int32_t count) {
-    int64_t sum = static_cast<int64_t>(int_CoinCount) + count;
-    int_CoinCount = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
-    setText(txt_Coin, FormatNumber(int_CoinCount));
-    CheckToggleAllUpgradeButtonsBasedOnCurrentCoins();
-    SaveSystem::SaveInGameData(*this);
+    economy_.earn(count);
 }
 
 void InGameUIManager::CheckToggleAllUpgradeButtonsBasedOnCurrentCoins() {
-    for (Track t : {enemyTrack(), attackTrack(), heroTrack()}) {
-        if (t.level >= 0 && t.level < static_cast<int32_t>(t.costs.size()) && t.button) {
-            t.button->interactable = int_CoinCount >= t.costs[t.level];
+    for (UpgradeTrack track : {UpgradeTrack::EnemyLevel, UpgradeTrack::AttackSpeed, UpgradeTrack::NewHero}) {
+        Button* button = viewOf(track).button;
+        if (button && economy_.nextPrice(track)) {
+            button->interactable = economy_.canAfford(track);
         }
     }
 }
 
-InGameUIManager::Track InGameUIManager::enemyTrack() {
-    return {int_CurrentEnemyLevel,  list_IncreaseEnemyLevelCosts,
-            btn_IncreaseEnemyLevel, txt_CurrentEnemyLevelCost,
-            txt_CurrentEnemyLevel,  gameobj_Footer_EnemyLevel,
-            gameobj_Max_EnemyLevel, 0};
-}
-
-InGameUIManager::Track InGameUIManager::attackTrack() {
-    return {int_CurrentUpgradeAllAttacksLevel,
-            list_UpgradeAllAttacksLevelCosts,
-            btn_UpgradeAllAttacks,
-            txt_UpgradeAllAttacksLevelCost,
-            txt_CurrentUpgradeAllAttacksLevel,
-            gameobj_Footer_UpgradeAttackCoinCost,
-            gameobj_Max_UpgradeAttack,
-            1};
-}
-
-InGameUIManager::Track InGameUIManager::heroTrack() {
-    return {int_CurrentAddHeroesLevel,
-            list_AddHeroesLevelCosts,
-            btn_AddHeroes,
+InGameUIManager::TrackView InGameUIManager::viewOf(UpgradeTrack track) const {
+    switch (track) {
+    case UpgradeTrack::EnemyLevel:
+        return {btn_IncreaseEnemyLevel,    txt_CurrentEnemyLevelCost, txt_CurrentEnemyLevel,
+                gameobj_Footer_EnemyLevel, gameobj_Max_EnemyLevel,    0};
+    case UpgradeTrack::AttackSpeed:
+        return {btn_UpgradeAllAttacks,
+                txt_UpgradeAllAttacksLevelCost,
+                txt_CurrentUpgradeAllAttacksLevel,
+                gameobj_Footer_UpgradeAttackCoinCost,
+                gameobj_Max_UpgradeAttack,
+                1};
+    case UpgradeTrack::NewHero:
+        break;
+    }
+    return {btn_AddHeroes,
             txt_AddHeroesLevelCost,
             txt_CurrentAddHeroesLevel,
             gameobject_Footer_NewHeroesCoinCost,
@@ -114,45 +130,44 @@ InGameUIManager::Track InGameUIManager::heroTrack() {
             1};
 }
 
-void InGameUIManager::setTrack(Track t, int32_t level, bool isStartCall) {
-    if (!isStartCall && t.level >= 0 && t.level < static_cast<int32_t>(t.costs.size())) {
-        AddCoin(-t.costs[t.level]);
-    }
-    t.level = level;
-    setText(t.levelLabel, std::to_string(static_cast<int64_t>(level) + t.labelOffset));
-    if (level >= 0 && level < static_cast<int32_t>(t.costs.size())) {
-        setText(t.priceLabel, FormatNumber(t.costs[level]));
+void InGameUIManager::showTrack(UpgradeTrack track) {
+    TrackView view = viewOf(track);
+    int32_t level = economy_.level(track);
+    setText(view.levelLabel, std::to_string(static_cast<int64_t>(level) + view.labelOffset));
+    if (auto price = economy_.nextPrice(track)) {
+        setText(view.priceLabel, FormatNumber(*price));
         CheckToggleAllUpgradeButtonsBasedOnCurrentCoins();
-    } else {
-        setActive(t.footer, false);
-        setActive(t.maxBadge, true);
-        if (t.button) {
-            t.button->interactable = false;
-        }
+        return;
     }
-    if (!isStartCall) {
-        SaveSystem::SaveInGameData(*this);
+    setActive(view.footer, false);
+    setActive(view.maxBadge, true);
+    if (view.button) {
+        view.button->interactable = false;
+    }
+}
+
+void InGameUIManager::setTrack(UpgradeTrack track, int32_t level, bool isStartCall) {
+    if (isStartCall) {
+        economy_.setLevel(track, level);
+    } else {
+        economy_.buy(track, level);
     }
 }
 
 void InGameUIManager::SetCurrentEnemyLevelUI(int32_t enemyLvl, bool isStartCall) {
-    setTrack(enemyTrack(), enemyLvl, isStartCall);
+    setTrack(UpgradeTrack::EnemyLevel, enemyLvl, isStartCall);
 }
 
 void InGameUIManager::SetUpgradeAllAttacksUI(int32_t lvl, bool isStartCall) {
-    setTrack(attackTrack(), lvl, isStartCall);
+    setTrack(UpgradeTrack::AttackSpeed, lvl, isStartCall);
 }
 
 void InGameUIManager::SetAddNewHeroUI(int32_t heroNum, bool isStartCall) {
-    setTrack(heroTrack(), heroNum, isStartCall);
+    setTrack(UpgradeTrack::NewHero, heroNum, isStartCall);
 }
 
 void InGameUIManager::SetStageSliderCurrentProgressUI(int32_t valueToAdd) {
-    int_currentPoints = static_cast<int32_t>(
-        std::clamp<int64_t>(static_cast<int64_t>(int_currentPoints) + valueToAdd, INT32_MIN, INT32_MAX));
-    SetSliderTextNSlider(int_currentPoints, int_pointsToClearTheStage);
-    ActivateNextStagePanel();
-    SaveSystem::SaveInGameData(*this);
+    economy_.addPoints(valueToAdd);
 }
 
 void InGameUIManager::SetMaxValueOfStageSlider(int32_t maxValue) {
@@ -170,7 +185,7 @@ void InGameUIManager::SetSliderTextNSlider(int32_t currentPoints, int32_t maxPoi
 }
 
 void InGameUIManager::ActivateNextStagePanel() {
-    if (isNextStagePanelActivated || int_currentPoints < int_pointsToClearTheStage) {
+    if (isNextStagePanelActivated || !economy_.stageCleared()) {
         return;
     }
     isNextStagePanelActivated = true;
@@ -178,12 +193,7 @@ void InGameUIManager::ActivateNextStagePanel() {
 }
 
 void InGameUIManager::ResetData() {
-    int_CurrentAddHeroesLevel = 0;
-    int_CurrentEnemyLevel = 0;
-    int_CurrentUpgradeAllAttacksLevel = 0;
-    int_CoinCount = 3;
-    int_currentPoints = 0;
-    SaveSystem::SaveInGameData(*this);
+    economy_.reset();
     int32_t stage = engine().prefs().getInt(PrefKeys::stageNumber);
     if (BKManager* kit = BKManager::instance) {
         if (stage != 1) {
@@ -198,15 +208,9 @@ void InGameUIManager::SaveData() {
 }
 
 void InGameUIManager::LoadData() {
-    auto record = SaveSystem::LoadInGameData(engine());
-    if (!record) {
-        return;
+    if (auto record = SaveSystem::LoadInGameData(engine(), economy_)) {
+        economy_.restore(*record);
     }
-    int_CoinCount = record->int_CoinCount;
-    int_CurrentAddHeroesLevel = record->int_CurrentAddHeroesLevel;
-    int_CurrentEnemyLevel = record->int_CurrentEnemyLevel;
-    int_CurrentUpgradeAllAttacksLevel = record->int_CurrentUpgradeAllAttacksLevel;
-    int_currentPoints = record->int_currentPoints;
 }
 
 void InGameUIManager::InstantiateImageAtTouch_Animation(Vec2 touchPosition) {

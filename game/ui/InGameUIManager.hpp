@@ -7,6 +7,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Template.hpp"
+#include "game/flow/StageEconomy.hpp"
 
 namespace lf {
 
@@ -17,21 +18,28 @@ class GameObject;
 class EnemySpawner;
 class AllHeroManager;
 
-// The economy of a stage: the coins and the three upgrade tracks (enemy level, attack speed, new
-// hero), their labels and buttons, the stage progress bar and the next-stage panel, and the touch
-// images. Every change of a run value is written to the run file at once. Scene singleton.
+// The in-run interface of a stage: shows its StageEconomy (coins, the three upgrade tracks
+// with their labels and buttons, the stage progress bar and the next-stage panel) and forwards the
+// operations of its buttons and callers to it; every change it hears of is shown and written to the
+// run file at once. Also places the touch images. The run-value fields are views into the economy.
+// Scene singleton.
 class InGameUIManager : public Component {
+private:
+    StageEconomy economy_; // declared first: the run-value fields below refer into it
+
 public:
     static InGameUIManager* instance;
+    // The economy of the current scene's in-run UI, if there is one.
+    static StageEconomy* sceneEconomy() { return instance ? &instance->economy_ : nullptr; }
 
     // ---GENERAL UI---
     Text* txt_Coin = nullptr;
-    int32_t int_CoinCount = 3;
+    int32_t& int_CoinCount = economy_.values().int_CoinCount;
     Slider* slider_stage = nullptr;
     Text* txt_CurrentStageText = nullptr;
     Text* txt_CurrentStageProgressSlider = nullptr;
-    int32_t int_pointsToClearTheStage = 5000;
-    int32_t int_currentPoints = 0;
+    int32_t& int_pointsToClearTheStage = economy_.pointsToClear;
+    int32_t& int_currentPoints = economy_.values().int_currentPoints;
     GameObject* gameobj_touchAnimation = nullptr; // switched-off template under its own parent
     Template touchAnimationTemplate;              // how a copy of the touch image is built
     GameObject* NextStagePanel = nullptr;
@@ -41,24 +49,27 @@ public:
     Text* txt_CurrentEnemyLevel = nullptr;
     GameObject* gameobj_Footer_EnemyLevel = nullptr;
     GameObject* gameobj_Max_EnemyLevel = nullptr;
-    std::vector<int32_t> list_IncreaseEnemyLevelCosts;
-    int32_t int_CurrentEnemyLevel = 0;
+    std::vector<int32_t>& list_IncreaseEnemyLevelCosts = economy_.prices(UpgradeTrack::EnemyLevel);
+    int32_t& int_CurrentEnemyLevel = economy_.levelField(UpgradeTrack::EnemyLevel);
     // ---UPGRADE ATTACK---
     Button* btn_UpgradeAllAttacks = nullptr;
     Text* txt_UpgradeAllAttacksLevelCost = nullptr;
     Text* txt_CurrentUpgradeAllAttacksLevel = nullptr;
     GameObject* gameobj_Footer_UpgradeAttackCoinCost = nullptr;
     GameObject* gameobj_Max_UpgradeAttack = nullptr;
-    std::vector<int32_t> list_UpgradeAllAttacksLevelCosts;
-    int32_t int_CurrentUpgradeAllAttacksLevel = 0;
+    std::vector<int32_t>& list_UpgradeAllAttacksLevelCosts = economy_.prices(UpgradeTrack::AttackSpeed);
+    int32_t& int_CurrentUpgradeAllAttacksLevel = economy_.levelField(UpgradeTrack::AttackSpeed);
     // ---NEW HERO---
     Button* btn_AddHeroes = nullptr;
     Text* txt_AddHeroesLevelCost = nullptr;
     Text* txt_CurrentAddHeroesLevel = nullptr;
     GameObject* gameobject_Footer_NewHeroesCoinCost = nullptr;
     GameObject* gameobj_Max_NewHeroes = nullptr;
-    std::vector<int32_t> list_AddHeroesLevelCosts;
-    int32_t int_CurrentAddHeroesLevel = 0;
+    std::vector<int32_t>& list_AddHeroesLevelCosts = economy_.prices(UpgradeTrack::NewHero);
+    int32_t& int_CurrentAddHeroesLevel = economy_.levelField(UpgradeTrack::NewHero);
+
+    StageEconomy& economy() { return economy_; }
+    const StageEconomy& economy() const { return economy_; }
 
     // Adds (or with a negative count takes) coins, never below 0; refreshes and saves.
     void AddCoin(int32_t count);
@@ -84,9 +95,8 @@ protected:
     void onDestroy() override;
 
 private:
-    struct Track {
-        int32_t& level;
-        const std::vector<int32_t>& costs;
+    // The widgets that show one upgrade track.
+    struct TrackView {
         Button* button;
         Text* priceLabel;
         Text* levelLabel;
@@ -94,10 +104,10 @@ private:
         GameObject* maxBadge;
         int32_t labelOffset;
     };
-    Track enemyTrack();
-    Track attackTrack();
-    Track heroTrack();
-    void setTrack(Track track, int32_t level, bool isStartCall);
+    TrackView viewOf(UpgradeTrack track) const;
+    void setTrack(UpgradeTrack track, int32_t level, bool isStartCall);
+    void show(const StageEconomy::Change& change);
+    void showTrack(UpgradeTrack track);
     void SetMaxValueOfStageSlider(int32_t maxValue);
     void SetSliderTextNSlider(int32_t currentPoints, int32_t maxPoints);
     void ActivateNextStagePanel();
