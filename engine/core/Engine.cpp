@@ -8,6 +8,7 @@
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/NullAdMediation.hpp"
 #include "engine/platform/Random.hpp"
 #include "engine/storage/DataFolder.hpp"
 #include "engine/storage/PrefsStore.hpp"
@@ -26,7 +27,8 @@ Engine::Engine(EngineOptions options)
       device_(std::make_unique<Device>("lanternfall-device")),
       dataFolder_(std::make_unique<DataFolder>(options_.dataDir)),
       prefs_(std::make_unique<PrefsStore>(*dataFolder_, *log_)), tweener_(std::make_unique<Tweener>()),
-      audio_(std::make_unique<SilentAudioBackend>()), physics_(std::make_unique<PhysicsWorld>()) {
+      audio_(std::make_unique<SilentAudioBackend>()), physics_(std::make_unique<PhysicsWorld>()),
+      adMediation_(std::make_unique<NullAdMediation>()) {
     prefs_->load();
 }
 
@@ -402,6 +404,10 @@ void Engine::compactRegistry() {
 
 void Engine::setAudioBackend(std::unique_ptr<AudioBackend> backend) {
     audio_ = std::move(backend);
+}
+
+void Engine::setAdMediation(std::unique_ptr<AdMediation> mediation) {
+    adMediation_ = mediation ? std::move(mediation) : std::make_unique<NullAdMediation>();
 }
 
 void Engine::setPaused(bool paused) {

@@ -26,6 +26,7 @@ class Tweener;
 class AudioBackend;
 class PhysicsWorld;
 class FrameRenderer;
+class AdMediation;
 
 struct EngineOptions {
     std::filesystem::path dataDir;
@@ -103,6 +104,9 @@ public:
     Tweener& tweener() { return *tweener_; }
     AudioBackend& audio() { return *audio_; }
     void setAudioBackend(std::unique_ptr<AudioBackend> backend);
+    // The ad-mediation SDK; none by default (it never starts).
+    AdMediation& adMediation() { return *adMediation_; }
+    void setAdMediation(std::unique_ptr<AdMediation> mediation);
     PhysicsWorld& physics() { return *physics_; }
     SequenceScheduler& sequences() { return sequences_; }
     InvokeScheduler& invokes() { return invokes_; }
@@ -141,6 +145,7 @@ private:
     std::unique_ptr<Tweener> tweener_;
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AdMediation> adMediation_;
     SequenceScheduler sequences_;
     InvokeScheduler invokes_;
     FrameRenderer* renderer_ = nullptr;
