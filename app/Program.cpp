@@ -12,10 +12,12 @@
 #include "app/window/WindowMode.hpp"
 #include "content/ContentData.hpp"
 #include "content/audio/SoundBank.hpp"
+#include "content/kit/KitTemplate.hpp"
 #include "content/scenes/SceneCatalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/Log.hpp"
-#include "kit/core/BKManager.hpp"
+#include "kit/core/BKBootstrapper.hpp"
+#include "kit/core/BKConfig.hpp"
 
 namespace lf {
 
@@ -62,7 +64,10 @@ int Program::run(const std::vector<std::string>& args) {
         std::make_shared<const ContentData>(ContentData::load(ContentData::defaultDir(), engine->log()));
     auto sounds = std::make_shared<const SoundBank>(SoundBank::synthesize());
     SceneCatalog::registerAll(*engine, data, sounds);
-    BKManager::createRoot(*engine);
+    auto kitConfig = std::make_shared<BKConfig>(
+        BKConfig::load(KitTemplate::configFile(ContentData::defaultDir()), engine->log()));
+    KitTemplate::registerAll(*engine, kitConfig);
+    BKBootstrapper::ExecuteBKManager(*engine);
     engine->loadScene(0);
 
     Autoplayer autoplayer;

@@ -161,22 +161,26 @@ void Engine::endBatch() {
     if (--batchDepth_ > 0) {
         return;
     }
-    auto batch = std::move(batch_);
+    // A creation hook may destroy its object at once (a second kit root); the list being run is
+    // kept where the destruction can clear the released components from it.
+    std::vector<Component*> batch = std::move(batch_);
     batch_.clear();
+    runningBatches_.push_back(&batch);
     for (Component* c : batch) {
         c->inBatch_ = false;
     }
     for (Component* c : batch) {
-        if (!c->created_ && !c->gameObject().isDestroyed() && c->gameObject().activeInHierarchy()) {
+        if (c && !c->created_ && !c->gameObject().isDestroyed() && c->gameObject().activeInHierarchy()) {
             c->created_ = true;
             c->onCreate();
         }
     }
     for (Component* c : batch) {
-        if (!c->gameObject().finalized_) {
+        if (c && !c->gameObject().finalized_) {
             refresh(*c);
         }
     }
+    runningBatches_.pop_back();
 }
 
 void Engine::registerComponent(Component& component) {
@@ -367,6 +371,9 @@ void Engine::finalizeDestroy(GameObject& object) {
         }
         if (c->inBatch_) {
             std::replace(batch_.begin(), batch_.end(), c.get(), static_cast<Component*>(nullptr));
+        }
+        for (std::vector<Component*>* running : runningBatches_) {
+            std::replace(running->begin(), running->end(), c.get(), static_cast<Component*>(nullptr));
         }
     }
     if (Transform* parent = object.transform().parent(); parent && !parent->gameObject().finalized_) {

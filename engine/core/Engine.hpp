@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Input.hpp"
+#include "engine/core/Resources.hpp"
 #include "engine/core/Template.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/sequence/InvokeScheduler.hpp"
@@ -101,6 +102,7 @@ public:
     Device& device() { return *device_; }
     DataFolder& dataFolder() { return *dataFolder_; }
     PrefsStore& prefs() { return *prefs_; }
+    Resources& resources() { return resources_; }
     Tweener& tweener() { return *tweener_; }
     AudioBackend& audio() { return *audio_; }
     void setAudioBackend(std::unique_ptr<AudioBackend> backend);
@@ -136,6 +138,7 @@ private:
     EngineOptions options_;
     Time time_;
     Input input_;
+    Resources resources_;
     std::unique_ptr<Log> log_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Haptics> haptics_;
@@ -165,6 +168,7 @@ private:
     std::vector<Component*> frameTickers_;
     std::vector<Component*> physicsTickers_;
     std::vector<Component*> batch_;
+    std::vector<std::vector<Component*>*> runningBatches_;
     int batchDepth_ = 0;
     std::vector<GameObject*> toDestroy_;
     double physicsAccumulator_ = 0;

@@ -5,13 +5,29 @@
 
 namespace lf {
 
+namespace {
+
+const char* prefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::Warning:
+        return "[warning] ";
+    case LogLevel::Error:
+        return "[error] ";
+    case LogLevel::Info:
+        break;
+    }
+    return "[info] ";
+}
+
+} // namespace
+
 bool Log::contains(std::string_view text) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.text == text; });
 }
 
 void Log::append(LogLevel level, std::string_view text) {
     if (echo_) {
-        std::cerr << (level == LogLevel::Error ? "[error] " : "[info] ") << text << '\n';
+        std::cerr << prefix(level) << text << '\n';
     }
     if (capacity_ == 0) {
         return;

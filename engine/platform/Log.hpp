@@ -7,7 +7,7 @@
 
 namespace lf {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Warning, Error };
 
 struct LogEntry {
     LogLevel level = LogLevel::Info;
@@ -23,6 +23,7 @@ public:
     explicit Log(std::size_t capacity = kDefaultCapacity) : capacity_(capacity) {}
 
     void info(std::string_view text) { append(LogLevel::Info, text); }
+    void warning(std::string_view text) { append(LogLevel::Warning, text); }
     void error(std::string_view text) { append(LogLevel::Error, text); }
 
     const std::deque<LogEntry>& entries() const { return entries_; }
@@ -30,7 +31,7 @@ public:
     // True when some captured line equals text exactly, whatever its level.
     bool contains(std::string_view text) const;
 
-    // Also writes each new line to stderr as "[info] text" / "[error] text".
+    // Also writes each new line to stderr as "[info] text", "[warning] text" or "[error] text".
     void setEcho(bool echo) { echo_ = echo; }
     bool echo() const { return echo_; }
 

@@ -4,8 +4,11 @@
 
 #include "content/ContentData.hpp"
 #include "content/audio/SoundBank.hpp"
+#include "content/kit/KitTemplate.hpp"
 #include "content/scenes/SceneCatalog.hpp"
 #include "engine/storage/PrefsStore.hpp"
+#include "kit/core/BKBootstrapper.hpp"
+#include "kit/core/BKConfig.hpp"
 #include "kit/core/BKManager.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -21,7 +24,8 @@ protected:
         auto data =
             std::make_shared<const ContentData>(ContentData::load(ContentData::defaultDir(), engine->log()));
         SceneCatalog::registerAll(*engine, data, sounds);
-        BKManager::createRoot(*engine);
+        KitTemplate::registerAll(*engine, std::make_shared<BKConfig>(kitConfig));
+        BKBootstrapper::ExecuteBKManager(*engine);
     }
 
     // Loads the boot scene and runs until the stored stage scene has had its first frame.
@@ -47,6 +51,9 @@ protected:
     }
 
     PrefsStore& prefs() { return engine->prefs(); }
+
+    // The kit's configuration of every launch; a test may change it before booting again.
+    BKConfig kitConfig;
 };
 
 } // namespace lf::test

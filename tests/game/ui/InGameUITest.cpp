@@ -166,6 +166,7 @@ TEST_F(RunEconomy, TheKitHearsOfTheEndOfAStageWhenTheNextBegins) {
     EXPECT_EQ(run().txt_CurrentStageText->text, "STAGE 2");
     EXPECT_EQ(BKManager::instance->gamesFinished(), 1);
     EXPECT_EQ(BKManager::instance->currentLevel(), 2);
+    EXPECT_EQ(prefs().getInt("BK_PLAYER_GAME_COUNT1"), 2) << "both starts reach the kit's store";
 }
 
 TEST_F(RunEconomy, RunFileIsDiscardedWithAClearedStoreAndRewrittenWhenDamaged) {

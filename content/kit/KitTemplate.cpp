@@ -1,0 +1,38 @@
+#include "content/kit/KitTemplate.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "kit/analytics/AnalyticsManager.hpp"
+#include "kit/core/BKDataManager.hpp"
+#include "kit/core/BKManager.hpp"
+#include "kit/core/LogMmpBackend.hpp"
+#include "kit/core/MmpManager.hpp"
+#include "kit/core/NoInternetManager.hpp"
+
+namespace lf {
+
+std::filesystem::path KitTemplate::configFile(const std::filesystem::path& dataDir) {
+    return dataDir / "kit.json";
+}
+
+std::filesystem::path KitTemplate::defaultResourceDir() {
+    return LF_RESOURCE_DIR;
+}
+
+void KitTemplate::registerAll(Engine& engine, std::shared_ptr<BKConfig> config,
+                              const std::filesystem::path& resourceDir) {
+    engine.resources().setRoot(resourceDir);
+    engine.resources().addTemplate({"BKManager", [config](GameObject& kit) {
+                                        kit.addComponent<BKManager>().bkConfig = config;
+                                        kit.addComponent<BKDataManager>();
+                                        auto& mmp = kit.addComponent<MmpManager>();
+                                        kit.addComponent<NoInternetManager>();
+                                        kit.addComponent<AnalyticsManager>();
+                                        // Switched on by the dispatcher when the ad mediation is ready.
+                                        GameObject& backend =
+                                            kit.engine().createObject("Attribution", &kit.transform());
+                                        backend.setActive(false);
+                                        mmp.attributionBackend = &backend.addComponent<LogMmpBackend>();
+                                    }});
+}
+
+} // namespace lf

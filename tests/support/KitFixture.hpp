@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "kit/analytics/AnalyticsManager.hpp"
+#include "kit/core/BKBootstrapper.hpp"
+#include "kit/core/BKConfig.hpp"
+#include "kit/core/BKDataManager.hpp"
+#include "kit/core/BKManager.hpp"
+#include "kit/core/MmpManager.hpp"
+#include "kit/core/NoInternetManager.hpp"
+#include "kit/core/RecordingMmpBackend.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace lf::test {
+
+// The kit alone on a headless engine: a template with the core managers and a recording
+// attribution backend, launched like the app launches it.
+class KitFixture : public EngineFixture {
+protected:
+    // The template's configuration and build kind; change them before launch().
+    BKConfig config;
+    std::optional<bool> testBuild;
+    // Extra components added to the template after the core managers.
+    std::function<void(GameObject&)> addManagers;
+    RecordingMmpBackend* backend = nullptr;
+    BKManager* root = nullptr;
+
+    // Registers the template and runs the start-up hook, without a frame yet.
+    BKManager* start() {
+        engine->resources().setRoot(resourceDir);
+        auto shared = std::make_shared<BKConfig>(config);
+        engine->resources().addTemplate({"BKManager", [this, shared](GameObject& kit) {
+                                             auto& r = kit.addComponent<BKManager>();
+                                             r.bkConfig = shared;
+                                             r.testBuildOverride = testBuild;
+                                             kit.addComponent<BKDataManager>();
+                                             if (addManagers) {
+                                                 addManagers(kit);
+                                             }
+                                             auto& mmp = kit.addComponent<MmpManager>();
+                                             kit.addComponent<NoInternetManager>();
+                                             kit.addComponent<AnalyticsManager>();
+                                             GameObject& b =
+                                                 kit.engine().createObject("Attribution", &kit.transform());
+                                             b.setActive(false);
+                                             backend = &b.addComponent<RecordingMmpBackend>();
+                                             mmp.attributionBackend = backend;
+                                         }});
+        root = BKBootstrapper::ExecuteBKManager(*engine);
+        return root;
+    }
+
+    // Start-up and the first frame, which runs the root's scene start.
+    BKManager* launch() {
+        start();
+        engine->frameHeadless();
+        return root;
+    }
+
+    // Quits and launches again on the same data folder.
+    BKManager* relaunchKit() {
+        relaunch();
+        return launch();
+    }
+
+    BKDataManager& data() { return *root->dataManager; }
+    MmpManager& mmp() { return *root->mmpManager; }
+
+    std::filesystem::path resourceDir = dataDir / "resources";
+};
+
+} // namespace lf::test
