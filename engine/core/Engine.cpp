@@ -4,6 +4,7 @@
 
 #include "engine/audio/SilentAudioBackend.hpp"
 #include "engine/core/FrameRenderer.hpp"
+#include "engine/net/CurlWebClient.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Haptics.hpp"
@@ -28,7 +29,7 @@ Engine::Engine(EngineOptions options)
       dataFolder_(std::make_unique<DataFolder>(options_.dataDir)),
       prefs_(std::make_unique<PrefsStore>(*dataFolder_, *log_)), tweener_(std::make_unique<Tweener>()),
       audio_(std::make_unique<SilentAudioBackend>()), physics_(std::make_unique<PhysicsWorld>()),
-      adMediation_(std::make_unique<NullAdMediation>()) {
+      adMediation_(std::make_unique<NullAdMediation>()), web_(std::make_unique<CurlWebClient>()) {
     prefs_->load();
 }
 
@@ -415,6 +416,10 @@ void Engine::setAudioBackend(std::unique_ptr<AudioBackend> backend) {
 
 void Engine::setAdMediation(std::unique_ptr<AdMediation> mediation) {
     adMediation_ = mediation ? std::move(mediation) : std::make_unique<NullAdMediation>();
+}
+
+void Engine::setWebClient(std::unique_ptr<WebClient> client) {
+    web_ = std::move(client);
 }
 
 void Engine::setPaused(bool paused) {

@@ -28,6 +28,7 @@ class AudioBackend;
 class PhysicsWorld;
 class FrameRenderer;
 class AdMediation;
+class WebClient;
 
 struct EngineOptions {
     std::filesystem::path dataDir;
@@ -110,6 +111,9 @@ public:
     AdMediation& adMediation() { return *adMediation_; }
     void setAdMediation(std::unique_ptr<AdMediation> mediation);
     PhysicsWorld& physics() { return *physics_; }
+    // Web requests; the real client contacts nothing until asked to.
+    WebClient& web() { return *web_; }
+    void setWebClient(std::unique_ptr<WebClient> client);
     SequenceScheduler& sequences() { return sequences_; }
     InvokeScheduler& invokes() { return invokes_; }
     void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
@@ -149,6 +153,7 @@ private:
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AdMediation> adMediation_;
+    std::unique_ptr<WebClient> web_;
     SequenceScheduler sequences_;
     InvokeScheduler invokes_;
     FrameRenderer* renderer_ = nullptr;
