@@ -147,6 +147,7 @@ bool GameWindow::pumpEvents(Engine& engine) {
         paused_ ? SDL_WaitEventTimeout(&event, kPausedWaitMilliseconds) != 0 : SDL_PollEvent(&event) != 0;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    engine.device().setScreenSize(outW, outH);
     Letterbox letterbox({static_cast<float>(outW), static_cast<float>(outH)});
     Vec2 size = windowSize();
     for (; have; have = SDL_PollEvent(&event) != 0) {

@@ -94,6 +94,8 @@ WindowSignal InputTranslator::handle(const SDL_Event& event, Input& input, const
             input.pressKey(kBackspace);
         } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
             input.pressKey(kReturn);
+        } else if (event.key.keysym.sym == SDLK_ESCAPE) {
+            input.pressKey(kEscape);
         }
         break;
     default:

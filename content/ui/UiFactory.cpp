@@ -3,7 +3,9 @@
 #include "engine/core/Engine.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Dropdown.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/InputField.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/presentation/ButtonClickSound.hpp"
@@ -65,6 +67,35 @@ Button& UiFactory::button(Transform& parent, const std::string& name, const std:
         label.bold = true;
     }
     return b;
+}
+
+InputField& UiFactory::inputField(Transform& parent, const std::string& name, const std::string& hint,
+                                  Vec2 anchor, Vec2 position, Vec2 size) {
+    Image& box = panel(parent, name, anchor, position, size, Color::white(), 10);
+    constexpr Color kInk{0.08f, 0.08f, 0.12f, 1};
+    Text& shown =
+        text(box.transform(), "Text", "", {0.5f, 0.5f}, {0, 0}, {size.x - 24, size.y}, size.y * 0.5f, kInk);
+    shown.align = TextAlign::Left;
+    Text& placeholder = text(box.transform(), "Placeholder", hint, {0.5f, 0.5f}, {0, 0},
+                             {size.x - 24, size.y}, size.y * 0.45f, kInk);
+    placeholder.align = TextAlign::Left;
+    auto& field = box.gameObject().addComponent<InputField>();
+    field.textComponent = &shown;
+    field.placeholder = &placeholder;
+    field.setText("");
+    placeholder.color.a = 0.5f;
+    return field;
+}
+
+Dropdown& UiFactory::dropdown(Transform& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                              Vec2 size) {
+    Image& box = panel(parent, name, anchor, position, size, Color::white(), 10);
+    Text& caption = text(box.transform(), "Label", "", {0.5f, 0.5f}, {-20, 0}, {size.x - 64, size.y},
+                         size.y * 0.5f, Color{0.08f, 0.08f, 0.12f, 1});
+    caption.align = TextAlign::Left;
+    auto& list = box.gameObject().addComponent<Dropdown>();
+    list.captionText = &caption;
+    return list;
 }
 
 } // namespace lf

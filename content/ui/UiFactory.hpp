@@ -13,6 +13,8 @@ class Transform;
 class Image;
 class Text;
 class Button;
+class Dropdown;
+class InputField;
 
 // Builds the scene's interface elements with a consistent look, so scene code reads as layout.
 class UiFactory {
@@ -31,6 +33,12 @@ public:
     Button& button(Transform& parent, const std::string& name, const std::string& caption, Vec2 anchor,
                    Vec2 position, Vec2 size, Color color, std::function<void()> onClick,
                    bool clickSound = true);
+
+    // A white one-line text input with dark text and a grey hint shown while it is empty.
+    InputField& inputField(Transform& parent, const std::string& name, const std::string& hint, Vec2 anchor,
+                           Vec2 position, Vec2 size);
+    // A closed drop-down list showing its chosen option.
+    Dropdown& dropdown(Transform& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size);
 
 private:
     Engine& engine_;

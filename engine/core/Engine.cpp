@@ -14,6 +14,7 @@
 #include "engine/storage/DataFolder.hpp"
 #include "engine/storage/PrefsStore.hpp"
 #include "engine/tween/Tweener.hpp"
+#include "engine/ui/KeyboardRouter.hpp"
 #include "engine/ui/PointerRouter.hpp"
 
 namespace lf {
@@ -246,6 +247,7 @@ void Engine::frame(double realSeconds) {
     runSceneStarts();
     runPhysicsSteps();
     routePointerClicks(*this);
+    routeKeyboard(*this);
     tickFrame();
     sequences_.resumeDue(time_);
     invokes_.runDue(time_.time);

@@ -56,4 +56,8 @@ std::string Device::languageForLocale(std::string_view locale) {
     return "English";
 }
 
+std::string Device::appVersion() {
+    return LF_APP_VERSION;
+}
+
 } // namespace lf

@@ -32,6 +32,17 @@ public:
     int gcCount() const { return gcCount_; }
     int unloadCount() const { return unloadCount_; }
 
+    // The app's version text, as the store shows it ("0.1.0").
+    static std::string appVersion();
+
+    // The screen in pixels: the window's drawing area, or a portrait phone screen when headless.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void setScreenSize(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+
     // Stable per install; chosen by whoever builds the Device.
     const std::string& uniqueId() const { return uniqueId_; }
 
@@ -41,6 +52,8 @@ private:
     bool quitRequested_ = false;
     int gcCount_ = 0;
     int unloadCount_ = 0;
+    int screenWidth_ = 1080;
+    int screenHeight_ = 1920;
 };
 
 } // namespace lf

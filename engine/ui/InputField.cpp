@@ -6,13 +6,28 @@
 namespace lf {
 
 namespace {
-constexpr int kBackspace = 8;
-constexpr int kReturn = 13;
+
+bool continuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+size_t characterCount(const std::string& s) {
+    size_t n = 0;
+    for (char c : s) {
+        n += continuationByte(c) ? 0 : 1;
+    }
+    return n;
+}
+
 } // namespace
 
 void InputField::setText(std::string text) {
     if (characterLimit > 0 && static_cast<int>(text.size()) > characterLimit) {
-        text.resize(characterLimit);
+        size_t cut = static_cast<size_t>(characterLimit);
+        while (cut > 0 && continuationByte(text[cut])) {
+            --cut;
+        }
+        text.resize(cut);
     }
     bool changed = text != text_;
     text_ = std::move(text);
@@ -20,6 +35,19 @@ void InputField::setText(std::string text) {
     if (changed) {
         onValueChanged.invoke(text_);
     }
+}
+
+void InputField::focus() {
+    // Checked through the object: a parent's switch-on hook may focus a field not yet switched on.
+    if (!interactable || !enabled() || !gameObject().activeInHierarchy() || focused_) {
+        return;
+    }
+    for (InputField* other : engine().findComponents<InputField>()) {
+        if (other != this && other->focused()) {
+            other->deactivate();
+        }
+    }
+    focused_ = true;
 }
 
 void InputField::typeText(std::string_view typed) {
@@ -36,7 +64,7 @@ void InputField::backspace() {
     std::string t = text_;
     // Drop a whole UTF-8 character, not a byte of one.
     size_t cut = t.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) {
+    while (cut > 0 && continuationByte(t[cut])) {
         --cut;
     }
     t.resize(cut);
@@ -49,24 +77,29 @@ void InputField::submit() {
     }
     focused_ = false;
     onEndEdit.invoke(text_);
+    onSubmit.invoke(text_);
 }
 
-void InputField::onFrame() {
+void InputField::cancel() {
     if (!focused_) {
         return;
     }
-    Input& input = engine().input();
-    typeText(input.typedText());
-    if (input.lastKey() == kBackspace) {
-        backspace();
-    } else if (input.lastKey() == kReturn) {
-        submit();
+    focused_ = false;
+    onEndEdit.invoke(text_);
+    onCancel.invoke();
+}
+
+void InputField::deactivate() {
+    if (!focused_) {
+        return;
     }
+    focused_ = false;
+    onEndEdit.invoke(text_);
 }
 
 void InputField::refreshShown() {
     if (textComponent) {
-        textComponent->text = isPassword ? std::string(text_.size(), '*') : text_;
+        textComponent->text = isPassword ? std::string(characterCount(text_), '*') : text_;
     }
     if (placeholder) {
         placeholder->color.a = text_.empty() ? 0.5f : 0.0f;

@@ -82,9 +82,7 @@ void routePointerClicks(Engine& engine) {
         return;
     }
     for (InputField* field : engine.findComponents<InputField>()) {
-        if (field->focused()) {
-            field->submit();
-        }
+        field->deactivate();
     }
     GameObject* hit = topmostHit(uiDrawOrder(engine), point);
     if (!hit) {

@@ -122,6 +122,8 @@ TEST_F(InputTranslatorTest, TextAndEditingKeysReachTheInput) {
     EXPECT_EQ(input.lastKey(), InputTranslator::kReturn);
     feed(key(SDLK_KP_ENTER));
     EXPECT_EQ(input.lastKey(), InputTranslator::kReturn);
+    feed(key(SDLK_ESCAPE));
+    EXPECT_EQ(input.lastKey(), InputTranslator::kEscape);
 }
 
 struct SignalCase {
