@@ -8,9 +8,9 @@
 #include <SDL2/SDL.h>
 
 #include "app/window/Letterbox.hpp"
+#include "app/window/SdlAudioBackend.hpp"
 #include "app/window/SdlRenderer.hpp"
 #include "app/window/WindowMode.hpp"
-#include "app/window/SdlAudioBackend.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/Device.hpp"
 

@@ -45,9 +45,7 @@ void SettingManager::UpdateCanvasScaler() {
 
 void SettingManager::onCreate() {
     UpdateCanvasScaler();
-    if (BKManager::instance) {
-        BKManager::instance->settingManager = this;
-    }
+    registerIn(&BKManager::settingManager);
     if (bLang) {
         bLang->gameObject().setActive(false);
     }

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Component.hpp"
 #include "engine/core/Template.hpp"
+#include "kit/core/BaseManager.hpp"
 
 namespace lf {
 
@@ -20,7 +20,7 @@ class Transform;
 // The kit's own settings panel: close and background buttons, the data-privacy button, the
 // language list and the version line, whose double tap opens the testers' debug window. Built once
 // on the kit root and kept for the whole run; Show opens it.
-class SettingManager : public Component {
+class SettingManager : public BaseManager {
 public:
     static constexpr float kLandscapeWeight = 0.69f;
     static constexpr double kDoubleTapSeconds = 0.3;

@@ -56,8 +56,11 @@ protected:
     // Builds the panel on a new root and runs the frame that gives it its scene start.
     void build(int screenWidth = 1080, int screenHeight = 1920) {
         engine->device().setScreenSize(screenWidth, screenHeight);
-        BKManager& root = BKManager::createRoot(*engine);
-        panel = &KitSettingsContent::build(root.gameObject(), services);
+        engine->beginBatch();
+        GameObject& root = engine->createObject("BKManager");
+        root.addComponent<BKManager>();
+        engine->endBatch();
+        panel = &KitSettingsContent::build(root, services);
         window = panel->debugWindow;
         engine->frameHeadless();
     }
