@@ -29,7 +29,7 @@ Engine::Engine(EngineOptions options)
       device_(std::make_unique<Device>("lanternfall-device")),
       dataFolder_(std::make_unique<DataFolder>(options_.dataDir)),
       prefs_(std::make_unique<PrefsStore>(*dataFolder_, *log_)), tweener_(std::make_unique<Tweener>()),
-      audio_(std::make_unique<SilentAudioBackend>()), physics_(std::make_unique<PhysicsWorld>()),
+      audio_(std::make_unique<SilentAudioBackend>()), physics_(std::make_unique<PhysicsWorld>(poseClock_)),
       adMediation_(std::make_unique<NullAdMediation>()), web_(std::make_unique<CurlWebClient>()) {
     prefs_->load();
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Input.hpp"
+#include "engine/core/PoseClock.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Template.hpp"
 #include "engine/core/Time.hpp"
@@ -111,6 +112,7 @@ public:
     AdMediation& adMediation() { return *adMediation_; }
     void setAdMediation(std::unique_ptr<AdMediation> mediation);
     PhysicsWorld& physics() { return *physics_; }
+    PoseClock& poseClock() { return poseClock_; }
     // Web requests; the real client contacts nothing until asked to.
     WebClient& web() { return *web_; }
     void setWebClient(std::unique_ptr<WebClient> client);
@@ -140,6 +142,7 @@ private:
     void compactRegistry();
 
     EngineOptions options_;
+    PoseClock poseClock_;
     Time time_;
     Input input_;
     Resources resources_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 
 namespace lf {
@@ -12,6 +13,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    touch();
 }
 
 Quat Transform::rotation() const {
@@ -20,6 +22,7 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(Quat world) {
     localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world;
+    touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -51,6 +54,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent_) {
         parent_->children_.push_back(this);
     }
+    touch();
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
@@ -68,6 +72,7 @@ void Transform::detachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    touch();
 }
 
 int Transform::siblingIndex() const {
@@ -94,6 +99,19 @@ Transform* Transform::find(std::string_view name) const {
         }
     }
     return nullptr;
+}
+
+bool Transform::changedSince(uint64_t tick) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t->stamp_ > tick) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Transform::touch() {
+    stamp_ = owner_.engine().poseClock().tick();
 }
 
 bool Transform::isChildOf(const Transform& other) const {

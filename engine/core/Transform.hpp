@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,13 +21,22 @@ public:
     GameObject& gameObject() const { return owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q; }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q;
+        touch();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
     Vec3 localEulerAngles() const { return localRotation_.toEuler(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::fromEuler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::fromEuler(degrees)); }
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -53,11 +63,15 @@ public:
     // Finds a direct child by object name.
     Transform* find(std::string_view name) const;
     bool isChildOf(const Transform& other) const;
+    // True when this transform or one of its parents changed after the given pose-clock tick.
+    bool changedSince(uint64_t tick) const;
 
 private:
     friend class GameObject;
     friend class Engine;
     void detachFromParent();
+    // Stamps this transform with the next pose-clock tick.
+    void touch();
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -65,6 +79,7 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    uint64_t stamp_ = 0;
 };
 
 } // namespace lf

@@ -9,12 +9,24 @@ namespace lf {
 class BoxCollider : public Collider {
 public:
     BoxCollider() = default;
-    BoxCollider(Vec3 center, Vec3 size) : center(center), size(size) {}
+    BoxCollider(Vec3 center, Vec3 size) : center_(center), size_(size) {}
 
-    Vec3 center;
-    Vec3 size = Vec3::one();
+    Vec3 center() const { return center_; }
+    void setCenter(Vec3 center) {
+        center_ = center;
+        shapeChanged();
+    }
+    Vec3 size() const { return size_; }
+    void setSize(Vec3 size) {
+        size_ = size;
+        shapeChanged();
+    }
 
     WorldShape worldShape() const override;
+
+private:
+    Vec3 center_;
+    Vec3 size_ = Vec3::one();
 };
 
 } // namespace lf

@@ -10,6 +10,9 @@ namespace {
 // A shape covering more cells than this is cheaper to test against every other shape.
 constexpr int64_t kMaxCellsPerItem = 64;
 constexpr float kMinCellSize = 1e-3f;
+// A probe's cells are widened by this fraction of its distance from the origin, so that rounding
+// in the bounds can never hide a shape that the exact test would find touching.
+constexpr float kProbeSlack = 1e-5f;
 // Keeps cell coordinates far from int overflow; shapes out there merely share cells.
 constexpr double kCellLimit = 1 << 29;
 
@@ -26,10 +29,71 @@ bool mayPair(const BroadPhase::Item& a, const BroadPhase::Item& b) {
 
 void BroadPhase::findPairs(const std::vector<Item>& items, std::vector<Pair>& out) {
     out.clear();
-    chooseCellSize(items);
-    fillBuckets(assignCells(items));
+    build(items);
     pairWithinBuckets(items, out);
     pairOversize(items, out);
+}
+
+void BroadPhase::build(const std::vector<Item>& items) {
+    chooseCellSize(items);
+    fillBuckets(assignCells(items));
+}
+
+void BroadPhase::query(const WorldShape& probe, const std::vector<Item>& items,
+                       std::vector<uint32_t>& out) const {
+    out.clear();
+    if (!probe.isFinite()) {
+        return;
+    }
+    CellRange p = cellsOf(probe, kProbeSlack);
+    int64_t cells = (int64_t{p.x1} - p.x0 + 1) * (int64_t{p.z1} - p.z0 + 1);
+    if (cells > kMaxCellsPerItem) {
+        queryEverything(probe, items, out);
+        return;
+    }
+    for (int x = p.x0; x <= p.x1; ++x) {
+        for (int z = p.z0; z <= p.z1; ++z) {
+            size_t b = bucketOf(x, z);
+            for (uint32_t i = bucketStart_[b]; i < bucketStart_[b + 1]; ++i) {
+                const Entry& e = entries_[i];
+                const CellRange& r = ranges_[e.item];
+                // An item spread over several probed cells is taken from the lowest shared one.
+                if (e.x != x || e.z != z || x != std::max(p.x0, r.x0) || z != std::max(p.z0, r.z0)) {
+                    continue;
+                }
+                if (items[e.item].shape.overlaps(probe)) {
+                    out.push_back(e.item);
+                }
+            }
+        }
+    }
+    for (uint32_t o : oversize_) {
+        if (items[o].shape.overlaps(probe)) {
+            out.push_back(o);
+        }
+    }
+    std::sort(out.begin(), out.end());
+}
+
+void BroadPhase::queryEverything(const WorldShape& probe, const std::vector<Item>& items,
+                                 std::vector<uint32_t>& out) const {
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        if (items[i].shape.isFinite() && items[i].shape.overlaps(probe)) {
+            out.push_back(i);
+        }
+    }
+}
+
+BroadPhase::CellRange BroadPhase::cellsOf(const WorldShape& shape, float slack) const {
+    Vec3 lo = shape.boundsMin();
+    Vec3 hi = shape.boundsMax();
+    if (slack > 0) {
+        float reach = 1 + std::max({std::fabs(lo.x), std::fabs(lo.z), std::fabs(hi.x), std::fabs(hi.z)});
+        lo -= Vec3::one() * (slack * reach);
+        hi += Vec3::one() * (slack * reach);
+    }
+    return {cellCoordinate(lo.x, cellSize_), cellCoordinate(lo.z, cellSize_), cellCoordinate(hi.x, cellSize_),
+            cellCoordinate(hi.z, cellSize_)};
 }
 
 void BroadPhase::chooseCellSize(const std::vector<Item>& items) {
@@ -61,10 +125,7 @@ size_t BroadPhase::assignCells(const std::vector<Item>& items) {
         if (!shape.isFinite()) {
             continue;
         }
-        Vec3 lo = shape.boundsMin();
-        Vec3 hi = shape.boundsMax();
-        CellRange r{cellCoordinate(lo.x, cellSize_), cellCoordinate(lo.z, cellSize_),
-                    cellCoordinate(hi.x, cellSize_), cellCoordinate(hi.z, cellSize_)};
+        CellRange r = cellsOf(shape);
         int64_t cells = (int64_t{r.x1} - r.x0 + 1) * (int64_t{r.z1} - r.z0 + 1);
         if (cells > kMaxCellsPerItem) {
             isOversize_[i] = 1;

@@ -7,10 +7,11 @@
 
 namespace lf {
 
-// Finds the overlapping pairs of one step's shapes that can make a trigger contact, through a
-// uniform grid over the ground plane (x/z) rebuilt on every call. Shapes far larger than the
-// typical cell are tested against everything instead of being spread over many cells. Keeps its
-// scratch buffers between calls so a steady scene does not allocate.
+// Finds the overlapping pairs of one step's shapes that can make a trigger contact, and the shapes
+// overlapping a probe, through a uniform grid over the ground plane (x/z) built from the items.
+// Shapes far larger than the typical cell are tested against everything instead of being spread
+// over many cells; shapes with non-finite values take part in nothing. Keeps its scratch buffers
+// between calls so a steady scene does not allocate.
 class BroadPhase {
 public:
     struct Item {
@@ -28,6 +29,11 @@ public:
     // Replaces out with every overlapping pair that has a trigger on at least one side, each once, in
     // no particular order.
     void findPairs(const std::vector<Item>& items, std::vector<Pair>& out);
+    // Builds the grid over the items for queries; findPairs builds it too.
+    void build(const std::vector<Item>& items);
+    // Replaces out with the indices of the items the probe overlaps, ascending, from the grid built
+    // over these same items.
+    void query(const WorldShape& probe, const std::vector<Item>& items, std::vector<uint32_t>& out) const;
     float cellSize() const { return cellSize_; }
 
 private:
@@ -45,6 +51,9 @@ private:
     void fillBuckets(size_t entryCount);
     void pairWithinBuckets(const std::vector<Item>& items, std::vector<Pair>& out) const;
     void pairOversize(const std::vector<Item>& items, std::vector<Pair>& out) const;
+    CellRange cellsOf(const WorldShape& shape, float slack = 0) const;
+    void queryEverything(const WorldShape& probe, const std::vector<Item>& items,
+                         std::vector<uint32_t>& out) const;
     size_t bucketOf(int x, int z) const;
 
     float cellSize_ = 1;

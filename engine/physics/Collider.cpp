@@ -13,6 +13,22 @@ const std::string& Collider::tag() const {
     return gameObject().tag();
 }
 
+const WorldShape& Collider::placedShape() const {
+    if (!placedValid_ || transform().changedSince(placedAt_)) {
+        placed_ = worldShape();
+        placedAt_ = engine().poseClock().now();
+        placedValid_ = true;
+    }
+    return placed_;
+}
+
+void Collider::shapeChanged() {
+    placedValid_ = false;
+    if (world_) {
+        world_->colliderReshaped();
+    }
+}
+
 void Collider::onEnable() {
     engine().physics().addCollider(*this);
 }

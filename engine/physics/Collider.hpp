@@ -25,16 +25,25 @@ public:
     bool compareTag(std::string_view tag) const { return this->tag() == tag; }
     // The shape placed in the world from the object's current transform.
     virtual WorldShape worldShape() const = 0;
+    // The same, kept from the last call until this object, a parent or the collider's own shape
+    // changes.
+    const WorldShape& placedShape() const;
 
 protected:
     void onEnable() final;
     void onDisable() final;
     void onDestroy() final;
+    // Subclasses call this whenever their local shape changes.
+    void shapeChanged();
 
 private:
     friend class PhysicsWorld;
 
     void leaveWorld();
+
+    mutable WorldShape placed_;
+    mutable uint64_t placedAt_ = 0; // pose-clock tick the shape was placed at
+    mutable bool placedValid_ = false;
 
     PhysicsWorld* world_ = nullptr;
     // Fresh for every registration, so a collider switched off and on meets old partners anew.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/PoseClock.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
@@ -26,6 +27,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     collider.contactId_ = nextContactId_++;
     collider.worldIndex_ = colliders_.size();
     colliders_.push_back(&collider);
+    queryIndexValid_ = false;
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) {
@@ -37,6 +39,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     last->worldIndex_ = collider.worldIndex_;
     colliders_.pop_back();
     collider.world_ = nullptr;
+    queryIndexValid_ = false;
 }
 
 void PhysicsWorld::addBody(Rigidbody& body) {
@@ -80,11 +83,15 @@ void PhysicsWorld::moveBodies(float dtSeconds) {
     }
 }
 
-void PhysicsWorld::findTouches() {
-    items_.clear();
+void PhysicsWorld::placeShapes(std::vector<BroadPhase::Item>& items) const {
+    items.clear();
     for (Collider* c : colliders_) {
-        items_.push_back({c->worldShape(), c->isTrigger, &c->gameObject()});
+        items.push_back({c->placedShape(), c->isTrigger, &c->gameObject()});
     }
+}
+
+void PhysicsWorld::findTouches() {
+    placeShapes(items_);
     broadPhase_.findPairs(items_, pairs_);
 
     current_.clear();
@@ -133,14 +140,23 @@ void PhysicsWorld::sendTouch(Collider& self, Collider& other) {
     }
 }
 
-std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius) const {
-    WorldShape probe = WorldShape::sphere(center, radius);
-    std::vector<Collider*> out;
-    for (Collider* c : colliders_) {
-        if (c->worldShape().overlaps(probe)) {
-            out.push_back(c);
-        }
+void PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out) {
+    out.clear();
+    if (!queryIndexValid_ || queryIndexAt_ != clock_.now()) {
+        placeShapes(queryItems_);
+        queryPhase_.build(queryItems_);
+        queryIndexAt_ = clock_.now();
+        queryIndexValid_ = true;
     }
+    queryPhase_.query(WorldShape::sphere(center, radius), queryItems_, queryHits_);
+    for (uint32_t i : queryHits_) {
+        out.push_back(colliders_[i]);
+    }
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius) {
+    std::vector<Collider*> out;
+    overlapSphere(center, radius, out);
     return out;
 }
 

@@ -8,12 +8,24 @@ namespace lf {
 class SphereCollider : public Collider {
 public:
     SphereCollider() = default;
-    SphereCollider(Vec3 center, float radius) : center(center), radius(radius) {}
+    SphereCollider(Vec3 center, float radius) : center_(center), radius_(radius) {}
 
-    Vec3 center;
-    float radius = 0.5f;
+    Vec3 center() const { return center_; }
+    void setCenter(Vec3 center) {
+        center_ = center;
+        shapeChanged();
+    }
+    float radius() const { return radius_; }
+    void setRadius(float radius) {
+        radius_ = radius;
+        shapeChanged();
+    }
 
     WorldShape worldShape() const override;
+
+private:
+    Vec3 center_;
+    float radius_ = 0.5f;
 };
 
 } // namespace lf

@@ -9,7 +9,11 @@ namespace {
 
 // Keeps the knot spacing of touching points from dividing by zero.
 constexpr float kMinKnotStep = 1e-4f;
-constexpr int kRefineSteps = 16;
+constexpr size_t kStepsPerChunk = 16;
+// Chunk bounds are widened by this much (and their distances shrunk a little) so that rounding
+// can never make a projection skip the chunk holding its closest point.
+constexpr float kChunkPad = 1e-3f;
+constexpr float kChunkShrink = 1 - 1e-5f;
 
 float knotStep(Vec3 a, Vec3 b) {
     return std::max(std::sqrt(distance(a, b)), kMinKnotStep);
@@ -26,6 +30,14 @@ Blend blend(const Blend& a, const Blend& b, float ta, float tb, float t) {
     float wa = (tb - t) / span;
     float wb = (t - ta) / span;
     return {a.value * wa + b.value * wb, (b.value - a.value) / span + a.slope * wa + b.slope * wb};
+}
+
+Vec3 lowest(Vec3 a, Vec3 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+
+Vec3 highest(Vec3 a, Vec3 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
 }
 
 Vec3 orthonormalUp(Vec3 forward) {
@@ -50,7 +62,9 @@ void Spline::setPoints(std::vector<Vec3> points, bool closed) {
     }
     points_ = std::move(points);
     closed_ = closed;
+    buildSegments();
     buildTable();
+    buildChunks();
 }
 
 int Spline::segmentCount() const {
@@ -76,23 +90,29 @@ Vec3 Spline::controlPoint(int index) const {
     return points_[static_cast<size_t>(index)];
 }
 
-void Spline::segmentAt(int segment, float u, Vec3& position, Vec3& derivative) const {
-    Vec3 p0 = controlPoint(segment - 1);
-    Vec3 p1 = controlPoint(segment);
-    Vec3 p2 = controlPoint(segment + 1);
-    Vec3 p3 = controlPoint(segment + 2);
-    float t0 = 0;
-    float t1 = t0 + knotStep(p0, p1);
-    float t2 = t1 + knotStep(p1, p2);
-    float t3 = t2 + knotStep(p2, p3);
-    float t = t1 + (t2 - t1) * u;
+void Spline::buildSegments() {
+    segments_.clear();
+    int segments = segmentCount();
+    segments_.reserve(static_cast<size_t>(segments));
+    for (int s = 0; s < segments; ++s) {
+        Segment g{controlPoint(s - 1), controlPoint(s), controlPoint(s + 1), controlPoint(s + 2)};
+        g.t1 = knotStep(g.p0, g.p1);
+        g.t2 = g.t1 + knotStep(g.p1, g.p2);
+        g.t3 = g.t2 + knotStep(g.p2, g.p3);
+        segments_.push_back(g);
+    }
+}
 
-    Blend a1 = blend({p0, {}}, {p1, {}}, t0, t1, t);
-    Blend a2 = blend({p1, {}}, {p2, {}}, t1, t2, t);
-    Blend a3 = blend({p2, {}}, {p3, {}}, t2, t3, t);
-    Blend b1 = blend(a1, a2, t0, t2, t);
-    Blend b2 = blend(a2, a3, t1, t3, t);
-    Blend c = blend(b1, b2, t1, t2, t);
+void Spline::segmentAt(int segment, float u, Vec3& position, Vec3& derivative) const {
+    const Segment& g = segments_[static_cast<size_t>(segment)];
+    float t = g.t1 + (g.t2 - g.t1) * u;
+
+    Blend a1 = blend({g.p0, {}}, {g.p1, {}}, 0, g.t1, t);
+    Blend a2 = blend({g.p1, {}}, {g.p2, {}}, g.t1, g.t2, t);
+    Blend a3 = blend({g.p2, {}}, {g.p3, {}}, g.t2, g.t3, t);
+    Blend b1 = blend(a1, a2, 0, g.t2, t);
+    Blend b2 = blend(a2, a3, g.t1, g.t3, t);
+    Blend c = blend(b1, b2, g.t1, g.t2, t);
     position = c.value;
     derivative = c.slope;
 }
@@ -117,6 +137,23 @@ void Spline::buildTable() {
     table_.push_back({position, table_.back().distance + distance(table_.back().position, position)});
 }
 
+void Spline::buildChunks() {
+    chunks_.clear();
+    size_t steps = table_.empty() ? 0 : table_.size() - 1;
+    for (size_t first = 0; first < steps; first += kStepsPerChunk) {
+        Chunk chunk{table_[first].position, table_[first].position, first,
+                    std::min(first + kStepsPerChunk, steps)};
+        for (size_t i = first + 1; i <= chunk.last; ++i) {
+            chunk.lo = lowest(chunk.lo, table_[i].position);
+            chunk.hi = highest(chunk.hi, table_[i].position);
+        }
+        Vec3 pad = Vec3::one() * kChunkPad;
+        chunk.lo -= pad;
+        chunk.hi += pad;
+        chunks_.push_back(chunk);
+    }
+}
+
 float Spline::length(double from, double to) const {
     if (table_.empty()) {
         return 0;
@@ -127,21 +164,28 @@ float Spline::length(double from, double to) const {
 
 void Spline::sampleBetween(size_t i, double along, Vec3& position, Vec3& derivative) const {
     int segments = segmentCount();
+    float knotSpan = 0; // knot units per unit of the segment parameter
     auto at = [&](double f) {
         double global = (static_cast<double>(i) + f) / kSamplesPerSegment;
         int segment = std::min(static_cast<int>(global), segments - 1);
         segmentAt(segment, static_cast<float>(global - segment), position, derivative);
+        const Segment& g = segments_[static_cast<size_t>(segment)];
+        knotSpan = g.t2 - g.t1;
     };
-    // The curve's pace varies inside a table step; bisect on the distance from the step's start,
-    // which is how projections measure it too.
-    double lo = 0;
-    double hi = 1;
-    for (int k = 0; k < kRefineSteps; ++k) {
-        double mid = (lo + hi) * 0.5;
-        at(mid);
-        (distance(position, table_[i].position) < along ? lo : hi) = mid;
+    // The distance into the step maps almost evenly to the curve parameter; one Newton step on
+    // the distance from the step's start (how projections measure it too) mends the unevenness.
+    double span = table_[i + 1].distance - table_[i].distance;
+    if (span <= 0) {
+        at(0);
+        return;
     }
-    at((lo + hi) * 0.5);
+    double f = std::clamp(along / span, 0.0, 1.0);
+    at(f);
+    double pace = derivative.length() * knotSpan / kSamplesPerSegment;
+    if (pace > 0) {
+        f = std::clamp(f + (along - distance(position, table_[i].position)) / pace, 0.0, 1.0);
+        at(f);
+    }
 }
 
 SplineSample Spline::evaluate(double percent) const {
@@ -180,9 +224,47 @@ double Spline::project(Vec3 position, double from, double to) const {
     double total = table_.back().distance;
     double lo = from * total;
     double hi = to * total;
+    // The most promising chunk gives a first bound; then every chunk that could beat it is scanned
+    // in path order, so the answer (earliest of equally close points) is a full scan's.
+    const Chunk* seed = &chunks_.front();
+    float seedBound = lowerBoundSq(*seed, position);
+    for (const Chunk& chunk : chunks_) {
+        if (float bound = lowerBoundSq(chunk, position); bound < seedBound) {
+            seed = &chunk;
+            seedBound = bound;
+        }
+    }
+    double seedBest = lo;
+    float seedSq = -1;
+    scanSteps(seed->first, seed->last, position, lo, hi, seedBest, seedSq);
+    bool seeded = !(seedSq < 0); // NaN counts: a full scan would have kept it too
     double best = lo;
     float bestSq = -1;
-    for (size_t i = 0; i + 1 < table_.size(); ++i) {
+    for (const Chunk& chunk : chunks_) {
+        if (&chunk == seed) {
+            // Its scan, taken in its turn, exactly as scanning it again would.
+            if (seeded && (bestSq < 0 || seedSq < bestSq)) {
+                best = seedBest;
+                bestSq = seedSq;
+            }
+            continue;
+        }
+        if (seeded && lowerBoundSq(chunk, position) * kChunkShrink > seedSq) {
+            continue;
+        }
+        scanSteps(chunk.first, chunk.last, position, lo, hi, best, bestSq);
+    }
+    return best / total;
+}
+
+float Spline::lowerBoundSq(const Chunk& chunk, Vec3 position) {
+    Vec3 outside = highest(chunk.lo - position, Vec3{}) + highest(position - chunk.hi, Vec3{});
+    return outside.lengthSquared();
+}
+
+void Spline::scanSteps(size_t first, size_t last, Vec3 position, double lo, double hi, double& best,
+                       float& bestSq) const {
+    for (size_t i = first; i < last; ++i) {
         const TablePoint& a = table_[i];
         const TablePoint& b = table_[i + 1];
         double span = b.distance - a.distance;
@@ -199,7 +281,6 @@ double Spline::project(Vec3 position, double from, double to) const {
             best = along;
         }
     }
-    return best / total;
 }
 
 } // namespace lf

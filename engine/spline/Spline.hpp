@@ -43,6 +43,18 @@ private:
         Vec3 position;
         double distance = 0; // along the path from its start
     };
+    // The four control points and knots of one segment, kept so sampling does not redo them.
+    struct Segment {
+        Vec3 p0, p1, p2, p3;
+        float t1 = 0, t2 = 0, t3 = 0;
+    };
+    // Bounds of a run of consecutive table steps, so a projection can skip runs that cannot hold
+    // the closest point.
+    struct Chunk {
+        Vec3 lo, hi;
+        size_t first = 0; // table steps first..last-1
+        size_t last = 0;
+    };
 
     int segmentCount() const;
     Vec3 controlPoint(int index) const;
@@ -50,11 +62,19 @@ private:
     void segmentAt(int segment, float u, Vec3& position, Vec3& derivative) const;
     // The curve point `along` units past table point i (at most one table step).
     void sampleBetween(size_t i, double along, Vec3& position, Vec3& derivative) const;
+    void buildSegments();
     void buildTable();
+    void buildChunks();
+    // Closest point of table steps first..last-1 within lo..hi; keeps the earliest of equals.
+    void scanSteps(size_t first, size_t last, Vec3 position, double lo, double hi, double& best,
+                   float& bestSq) const;
+    static float lowerBoundSq(const Chunk& chunk, Vec3 position);
 
     std::vector<Vec3> points_;
     bool closed_ = false;
+    std::vector<Segment> segments_;
     std::vector<TablePoint> table_;
+    std::vector<Chunk> chunks_;
 };
 
 } // namespace lf

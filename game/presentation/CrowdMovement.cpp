@@ -44,6 +44,7 @@ void CrowdMovement::onStart() {
     }
     lateralOffset = engine().random().range(-lateralOffsetRange, lateralOffsetRange);
     neighbors.reserve(8);
+    hits.reserve(8);
 }
 
 void CrowdMovement::onPhysicsStep() {
@@ -90,7 +91,8 @@ float CrowdMovement::advance(float along) const {
 
 float CrowdMovement::AdjustSpeedBasedOnNeighbors() {
     neighbors.clear();
-    for (Collider* collider : engine().physics().overlapSphere(transform().position(), detectionRadius)) {
+    engine().physics().overlapSphere(transform().position(), detectionRadius, hits);
+    for (Collider* collider : hits) {
         auto* other = collider->gameObject().getComponent<CrowdMovement>();
         if (other && other != this) {
             neighbors.push_back(other);

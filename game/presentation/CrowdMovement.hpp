@@ -8,6 +8,7 @@
 
 namespace lf {
 
+class Collider;
 class Rigidbody;
 class SplinePath;
 
@@ -49,6 +50,7 @@ private:
     float progress = 0;
     float lateralOffset = 0;
     std::vector<CrowdMovement*> neighbors;
+    std::vector<Collider*> hits; // the query's buffer, reused like neighbors
 };
 
 } // namespace lf

@@ -66,6 +66,38 @@ TEST_P(BroadPhaseMatchesBruteForce, FindsEveryPairOnce) {
     EXPECT_FALSE(expected.empty()) << "the scenario should produce some contacts";
 }
 
+TEST_P(BroadPhaseMatchesBruteForce, QueriesFindEveryOverlapInOrder) {
+    std::mt19937 rng(4321);
+    Items items = GetParam().make(rng);
+    std::vector<WorldShape> probes;
+    std::uniform_int_distribution<size_t> pick(0, items.size() - 1);
+    std::uniform_real_distribution<float> radius(0.05f, 3.0f), jitter(-1, 1);
+    for (int i = 0; i < 200; ++i) {
+        Vec3 near = items[pick(rng)].shape.center + Vec3{jitter(rng), jitter(rng), jitter(rng)};
+        probes.push_back(WorldShape::sphere(near, radius(rng)));
+    }
+    probes.push_back(WorldShape::sphere({0, 0, 0}, 500));      // wider than the grid allows
+    probes.push_back(WorldShape::box({0, 1, 100}, {6, 2, 0})); // flat, touching by its faces
+    probes.push_back(WorldShape::sphere({std::numeric_limits<float>::quiet_NaN(), 0, 0}, 1));
+
+    BroadPhase broadPhase;
+    broadPhase.build(items);
+    std::vector<uint32_t> found;
+    size_t hits = 0;
+    for (const WorldShape& probe : probes) {
+        std::vector<uint32_t> expected;
+        for (uint32_t i = 0; i < items.size(); ++i) {
+            if (probe.isFinite() && items[i].shape.isFinite() && items[i].shape.overlaps(probe)) {
+                expected.push_back(i);
+            }
+        }
+        broadPhase.query(probe, items, found);
+        ASSERT_EQ(found, expected) << "probe at " << probe.center.x << ", " << probe.center.z;
+        hits += found.size();
+    }
+    EXPECT_GT(hits, probes.size()) << "the probes should find something";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, BroadPhaseMatchesBruteForce,
     testing::Values(

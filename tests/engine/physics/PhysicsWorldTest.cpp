@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -235,6 +236,56 @@ TEST_F(TriggerContacts, OverlapSphereFindsSwitchedOnShapesItReallyTouches) {
     pad.getComponent<BoxCollider>()->setEnabled(false);
     crate.transform().setPosition({0, 0, 50});
     EXPECT_EQ(names({0, 0, 5}, 20), Names{"ball"});
+}
+
+TEST_F(TriggerContacts, OverlapSphereSeesEveryChangeBetweenTwoQueries) {
+    // No step runs between the queries: whatever the world keeps from one query to the next must
+    // notice each kind of change.
+    auto& holder = engine->createObject("holder");
+    auto& ball = engine->createObject("ball", &holder.transform());
+    auto& sphere = ball.addComponent<SphereCollider>(Vec3{}, 0.5f);
+    auto& far = engine->createObject("far");
+    far.transform().setPosition({0, 0, 40});
+    auto found = [this](Vec3 center) { return !engine->physics().overlapSphere(center, 0.1f).empty(); };
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        std::optional<Vec3> nowIn;  // a point the ball now covers
+        std::optional<Vec3> nowOut; // a point it covered before and no longer does
+    };
+    const Change changes[] = {
+        {"parent moves",
+         [&] {
+             holder.transform().setPosition({5, 0, 0});
+         },
+         Vec3{5, 0, 0}, Vec3{0, 0, 0}},
+        {"parent scales", [&] { holder.transform().setLocalScale(Vec3::one() * 0.5f); }, Vec3{5, 0, 0.2f},
+         Vec3{5, 0, 0.5f}},
+        {"own offset",
+         [&] {
+             sphere.setCenter({0, 0, 2});
+         },
+         Vec3{5, 0, 1}, Vec3{5, 0, 0}},
+        {"own radius", [&] { sphere.setRadius(2); }, Vec3{5, 0, 1.9f}, std::nullopt},
+        {"new parent", [&] { ball.transform().setParent(&far.transform(), false); }, Vec3{0, 0, 43.5f},
+         Vec3{5, 0, 1}},
+        {"switched off", [&] { ball.setActive(false); }, std::nullopt, Vec3{0, 0, 42}},
+    };
+    ASSERT_TRUE(found({0, 0, 0}));
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        if (c.nowOut) {
+            ASSERT_TRUE(found(*c.nowOut)) << "covered before the change";
+        }
+        c.apply();
+        if (c.nowIn) {
+            EXPECT_TRUE(found(*c.nowIn));
+        }
+        if (c.nowOut) {
+            EXPECT_FALSE(found(*c.nowOut));
+        }
+    }
 }
 
 // Thousands of colliders on the lane, checked against every pair tested by hand.

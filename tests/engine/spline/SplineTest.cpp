@@ -1,4 +1,6 @@
 #include <cmath>
+#include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,40 @@ TEST(Spline, ClosedCircleRoundTrips) {
     }
     // Clockwise seen from above: the path starts at +z and heads for +x.
     EXPECT_GT(ring.evaluate(0).forward.x, 0.99f);
+}
+
+TEST(Spline, ProjectionOnAWindingPathFindsTheGloballyClosestPoint) {
+    // Legs that run side by side and a loop that passes near its own start: a search that looks
+    // only near the likely answer would land on the wrong leg.
+    Spline path({{0, 0, 0},
+                 {0, 0, 10},
+                 {1, 0, 11},
+                 {2, 0, 10},
+                 {2, 0, 0},
+                 {3, 0, -1},
+                 {4, 0, 0},
+                 {4, 0, 10},
+                 {0.5f, 0, 0.5f}},
+                true);
+    std::vector<Vec3> dense;
+    constexpr int kDense = 20000;
+    for (int i = 0; i <= kDense; ++i) {
+        dense.push_back(path.evaluate(static_cast<double>(i) / kDense).position);
+    }
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> x(-2, 6), y(-1, 1), z(-3, 13);
+    for (int n = 0; n < 300; ++n) {
+        Vec3 p{x(rng), y(rng), z(rng)};
+        float closest = std::numeric_limits<float>::max();
+        for (Vec3 d : dense) {
+            closest = std::min(closest, distance(p, d));
+        }
+        double found = path.project(p);
+        // The projection works on the table's chords, so it may be a little off; the wrong leg is
+        // a whole unit off.
+        ASSERT_NEAR(distance(p, path.evaluate(found).position), closest, 0.02)
+            << "from " << p.x << ", " << p.y << ", " << p.z;
+    }
 }
 
 TEST(Spline, DegeneratePathsStayFinite) {
