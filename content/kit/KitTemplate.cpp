@@ -1,12 +1,15 @@
 #include "content/kit/KitTemplate.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "kit/ab/ABTestingManager.hpp"
 #include "kit/analytics/AnalyticsManager.hpp"
 #include "kit/core/BKDataManager.hpp"
 #include "kit/core/BKManager.hpp"
 #include "kit/core/LogMmpBackend.hpp"
 #include "kit/core/MmpManager.hpp"
 #include "kit/core/NoInternetManager.hpp"
+#include "kit/i18n/I18nManager.hpp"
+#include "kit/i18n/I18nResourcesManager.hpp"
 
 namespace lf {
 
@@ -24,6 +27,9 @@ void KitTemplate::registerAll(Engine& engine, std::shared_ptr<BKConfig> config,
     engine.resources().addTemplate({"BKManager", [config](GameObject& kit) {
                                         kit.addComponent<BKManager>().bkConfig = config;
                                         kit.addComponent<BKDataManager>();
+                                        auto& tables = kit.addComponent<I18nResourcesManager>();
+                                        kit.addComponent<I18nManager>().i18NResourcesManager = &tables;
+                                        kit.addComponent<ABTestingManager>();
                                         auto& mmp = kit.addComponent<MmpManager>();
                                         kit.addComponent<NoInternetManager>();
                                         kit.addComponent<AnalyticsManager>();

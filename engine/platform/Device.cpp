@@ -37,8 +37,12 @@ std::string_view localeFromEnvironment() {
 
 } // namespace
 
+std::string Device::locale() const {
+    return localeOverride_ ? *localeOverride_ : std::string(localeFromEnvironment());
+}
+
 std::string Device::language() const {
-    return languageForLocale(localeFromEnvironment());
+    return languageForLocale(locale());
 }
 
 std::string Device::languageForLocale(std::string_view locale) {

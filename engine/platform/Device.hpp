@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,10 @@ public:
 
     // English name of the user's language from LC_ALL, LC_MESSAGES, then LANG; "English" when unknown.
     std::string language() const;
+    // The user's POSIX locale: a name set with setLocale, else the first non-empty of LC_ALL,
+    // LC_MESSAGES and LANG; empty when none is set.
+    std::string locale() const;
+    void setLocale(std::string locale) { localeOverride_ = std::move(locale); }
     // English name for a POSIX locale such as "fr_FR.UTF-8"; "English" when unknown.
     static std::string languageForLocale(std::string_view locale);
 
@@ -48,6 +53,7 @@ public:
 
 private:
     std::string uniqueId_;
+    std::optional<std::string> localeOverride_;
     std::vector<std::string> openedUrls_;
     bool quitRequested_ = false;
     int gcCount_ = 0;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "kit/ab/ABTestingManager.hpp"
 #include "kit/analytics/AnalyticsManager.hpp"
 #include "kit/core/BKBootstrapper.hpp"
 #include "kit/core/BKConfig.hpp"
@@ -13,6 +15,8 @@
 #include "kit/core/MmpManager.hpp"
 #include "kit/core/NoInternetManager.hpp"
 #include "kit/core/RecordingMmpBackend.hpp"
+#include "kit/i18n/I18nManager.hpp"
+#include "kit/i18n/I18nResourcesManager.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace lf::test {
@@ -38,6 +42,9 @@ protected:
                                              r.bkConfig = shared;
                                              r.testBuildOverride = testBuild;
                                              kit.addComponent<BKDataManager>();
+                                             auto& tables = kit.addComponent<I18nResourcesManager>();
+                                             kit.addComponent<I18nManager>().i18NResourcesManager = &tables;
+                                             kit.addComponent<ABTestingManager>();
                                              if (addManagers) {
                                                  addManagers(kit);
                                              }
@@ -67,7 +74,15 @@ protected:
         return launch();
     }
 
+    // A file of the resource folder, e.g. writeResource("I18n/FR.json", "{...}").
+    void writeResource(const std::string& path, const std::string& text) {
+        std::filesystem::create_directories((resourceDir / path).parent_path());
+        std::ofstream(resourceDir / path) << text;
+    }
+
     BKDataManager& data() { return *root->dataManager; }
+    I18nManager& i18n() { return *root->i18nManager; }
+    ABTestingManager& ab() { return *root->abTestingManager; }
     MmpManager& mmp() { return *root->mmpManager; }
 
     std::filesystem::path resourceDir = dataDir / "resources";

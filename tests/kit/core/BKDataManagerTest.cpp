@@ -15,6 +15,9 @@ protected:
 };
 
 TEST_F(KitData, AbsentNamesReadTheirDefaults) {
+    // The first launch draws a sample and picks a language; take them away again.
+    prefs().deleteKey("BK_PLAYER_SAMPLE1");
+    prefs().deleteKey("LANGUAGE1");
     EXPECT_EQ(data().GetPlayerGameCount(), 0);
     EXPECT_EQ(data().GetPlayerSample(), "");
     EXPECT_FALSE(data().HasPlayerSample());
