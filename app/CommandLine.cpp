@@ -32,8 +32,8 @@ std::filesystem::path CommandLine::defaultDataDir() {
 }
 
 std::string CommandLine::usage() {
-    return "usage: lanternfall [--headless] [--data-dir DIR] [--seconds N] [--autoplay] [--seed N]\n"
-           "                  [--summary] [--screenshot FILE] [--verbose] [--help]\n";
+    return "usage: lanternfall [--headless] [--data-dir DIR] [--content DIR] [--seconds N] [--autoplay]\n"
+           "                  [--seed N] [--summary] [--screenshot FILE] [--verbose] [--help]\n";
 }
 
 CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
@@ -70,6 +70,15 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 return r;
             }
             o.dataDir = v;
+        } else if (a == "--content") {
+            if (!value(v)) {
+                return r;
+            }
+            if (v.empty()) {
+                r.error = "option --content needs a folder";
+                return r;
+            }
+            o.contentDir = v;
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) {

@@ -13,6 +13,7 @@ namespace lf {
 struct CommandLine {
     bool headless = false;
     std::filesystem::path dataDir;
+    std::filesystem::path contentDir; // the designers' data files; empty: found beside the program
     std::optional<double> seconds;
     bool autoplay = false;
     uint64_t seed = 1;

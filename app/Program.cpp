@@ -25,6 +25,27 @@ namespace {
 
 constexpr double kDefaultHeadlessSeconds = 60;
 
+std::filesystem::path contentDirFor(const CommandLine& options) {
+    if (!options.contentDir.empty()) {
+        return options.contentDir;
+    }
+    std::error_code ec;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? ContentData::defaultDir() : ContentData::findDir(executable);
+}
+
+// Data problems are shown even without --verbose: a designer should not have to ask for them.
+void showContentProblems(const Log& log, size_t from) {
+    if (log.echo()) {
+        return;
+    }
+    for (size_t i = from; i < log.entries().size(); ++i) {
+        if (log.entries()[i].level == LogLevel::Error) {
+            std::cerr << "lanternfall: " << log.entries()[i].text << "\n";
+        }
+    }
+}
+
 } // namespace
 
 int Program::run(const std::vector<std::string>& args) {
@@ -60,8 +81,13 @@ int Program::run(const std::vector<std::string>& args) {
         return 1;
     }
     engine->log().setEcho(options.verbose);
-    auto data =
-        std::make_shared<const ContentData>(ContentData::load(ContentData::defaultDir(), engine->log()));
+    size_t logged = engine->log().entries().size();
+    auto data = std::make_shared<const ContentData>(ContentData::load(contentDirFor(options), engine->log()));
+    showContentProblems(engine->log(), logged);
+    if (!data->problem.empty()) {
+        std::cerr << "lanternfall: cannot play: " << data->problem << "\n";
+        return 1;
+    }
     auto sounds = std::make_shared<const SoundBank>(SoundBank::synthesize());
     SceneCatalog::registerAll(*engine, data, sounds);
     auto kitConfig = std::make_shared<BKConfig>(

@@ -1,14 +1,13 @@
 #include "content/ContentData.hpp"
 
-#include "content/DataFile.hpp"
-
 #include <algorithm>
-#include <fstream>
-#include <stdexcept>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.hpp"
+#include "engine/storage/DataEntry.hpp"
+#include "engine/storage/DataFile.hpp"
 
 namespace lf {
 
@@ -16,57 +15,80 @@ namespace {
 
 using nlohmann::json;
 
-LevelEnemyData::EnemyType enemyTypeNamed(const std::string& name) {
-    static const char* kNames[] = {"Green", "Orange", "Blue", "Purple", "Red"};
-    for (int i = 0; i < 5; ++i) {
-        if (name == kNames[i]) {
+constexpr const char* kEnemyTypeNames[] = {"Green", "Orange", "Blue", "Purple", "Red"};
+constexpr size_t kEnemyTypes = std::size(kEnemyTypeNames);
+constexpr size_t kMaxLevels = 100;
+constexpr size_t kMaxPrices = 100;
+constexpr int32_t kMaxPrice = 1'000'000'000;
+constexpr size_t kNameLength = 40;
+
+std::optional<LevelEnemyData::EnemyType> enemyTypeNamed(const std::string& name) {
+    for (size_t i = 0; i < kEnemyTypes; ++i) {
+        if (name == kEnemyTypeNames[i]) {
             return static_cast<LevelEnemyData::EnemyType>(i);
         }
     }
-    throw std::invalid_argument("unknown enemy type " + name);
+    return std::nullopt;
 }
 
-LevelEnemyData readLevel(const json& j) {
+LevelEnemyData readLevel(const DataEntry& e, size_t index) {
     LevelEnemyData d;
-    d.name = j.value("name", "");
-    d.spawnRate = j.value("spawnRate", d.spawnRate);
-    d.enemiesPerRow = j.value("enemiesPerRow", d.enemiesPerRow);
-    d.enemySpacing = j.value("enemySpacing", d.enemySpacing);
-    d.offsetEveryNthRow = j.value("offsetEveryNthRow", d.offsetEveryNthRow);
-    d.rowOffsetAmount = j.value("rowOffsetAmount", d.rowOffsetAmount);
-    d.extraEnemyEveryNthRow = j.value("extraEnemyEveryNthRow", d.extraEnemyEveryNthRow);
-    d.enemyPositionNoise = j.value("enemyPositionNoise", d.enemyPositionNoise);
-    for (const json& c : j.value("spawnConditions", json::array())) {
-        d.spawnConditions.push_back({enemyTypeNamed(c.at("enemyType").get<std::string>()),
-                                     std::max(1, c.value("spawnFrequency", 1))});
+    d.name = e.text("name", "Level " + std::to_string(index + 1), kNameLength);
+    d.spawnRate = e.number("spawnRate", d.spawnRate, 0.1f, 60);
+    d.enemiesPerRow = e.integer("enemiesPerRow", d.enemiesPerRow, 1, 12);
+    d.enemySpacing = e.number("enemySpacing", d.enemySpacing, 0.1f, 2);
+    d.offsetEveryNthRow = e.integer("offsetEveryNthRow", d.offsetEveryNthRow, 0, 1000);
+    d.rowOffsetAmount = e.number("rowOffsetAmount", d.rowOffsetAmount, -2, 2);
+    d.extraEnemyEveryNthRow = e.integer("extraEnemyEveryNthRow", d.extraEnemyEveryNthRow, 0, 1000);
+    d.enemyPositionNoise = e.number("enemyPositionNoise", d.enemyPositionNoise, 0, 2);
+    // Rows take the first condition that holds, Green when none does.
+    for (const DataEntry& c : e.objects("spawnConditions", kEnemyTypes * 4)) {
+        std::string type = c.text("enemyType", "", kNameLength);
+        auto known = enemyTypeNamed(type);
+        if (!known) {
+            c.report("unknown enemyType \"" + type + "\"; condition skipped");
+            continue;
+        }
+        d.spawnConditions.push_back({*known, c.integer("spawnFrequency", 1, 1, 1000)});
     }
     return d;
+}
+
+StageWaves readWaves(const DataEntry& s) {
+    StageWaves w;
+    w.target = s.integer("target", w.target, 1, kMaxPrice);
+    std::vector<DataEntry> levels = s.objects("enemyLevels", kMaxLevels);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        w.enemyLevels.push_back(readLevel(levels[i], i));
+    }
+    if (w.enemyLevels.empty()) {
+        s.report("no enemyLevels; rows use the built-in level");
+    }
+    w.enemyLevelPrices = s.integers("enemyLevelPrices", {}, 0, kMaxPrice, kMaxPrices);
+    w.attackSpeedPrices = s.integers("attackSpeedPrices", {}, 0, kMaxPrice, kMaxPrices);
+    w.newHeroPrices = s.integers("newHeroPrices", {}, 0, kMaxPrice, kMaxPrices);
+    return w;
 }
 
 } // namespace
 
 void ContentData::loadWaves(const std::filesystem::path& file, Log& log) {
     json j = DataFile::read(file, log);
-    try {
-        for (const json& k : j.value("enemyKinds", json::array())) {
-            enemyKinds.push_back({k.value("name", ""), k.value("health", 1), k.value("value", 1),
-                                  DataFile::color(k.value("color", json()), Color::white())});
+    DataEntry root(j, file.filename().string(), log);
+    std::vector<DataEntry> kinds = root.objects("enemyKinds", kEnemyTypes);
+    for (size_t i = 0; i < kEnemyTypes; ++i) {
+        EnemyKind kind{kEnemyTypeNames[i]};
+        if (i < kinds.size()) {
+            const DataEntry& k = kinds[i];
+            kind.name = k.text("name", kind.name, kNameLength);
+            kind.health = k.integer("health", kind.health, 1, 1000);
+            kind.value = k.integer("value", kind.value, 1, 1'000'000);
+            kind.color = k.color("color", kind.color);
         }
-        for (const json& s : j.value("stages", json::array())) {
-            StageWaves w;
-            w.target = s.value("target", w.target);
-            for (const json& level : s.value("enemyLevels", json::array())) {
-                w.enemyLevels.push_back(readLevel(level));
-            }
-            w.enemyLevelPrices = s.value("enemyLevelPrices", std::vector<int32_t>{});
-            w.attackSpeedPrices = s.value("attackSpeedPrices", std::vector<int32_t>{});
-            w.newHeroPrices = s.value("newHeroPrices", std::vector<int32_t>{});
-            waves.push_back(std::move(w));
-        }
-    } catch (const std::exception& e) {
-        log.error(std::string("Content file has a wrong value: ") + file.string() + ": " + e.what());
-        waves.clear();
-        enemyKinds.clear();
+        enemyKinds.push_back(kind);
+    }
+    for (const DataEntry& s : root.objects("stages", kMaxStages)) {
+        waves.push_back(readWaves(s));
     }
 }
 
@@ -74,48 +96,67 @@ std::filesystem::path ContentData::defaultDir() {
     return LF_CONTENT_DIR;
 }
 
+std::filesystem::path ContentData::findDir(const std::filesystem::path& executable) {
+    std::filesystem::path folder = executable.parent_path();
+    for (const auto& candidate : {folder / "data", folder / ".." / "share" / "lanternfall" / "data"}) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate / "stages.json", ec)) {
+            return candidate.lexically_normal();
+        }
+    }
+    return defaultDir();
+}
+
 ContentData ContentData::load(const std::filesystem::path& dir, Log& log) {
     ContentData data;
     data.loadStages(dir / "stages.json", log);
     data.loadWaves(dir / "waves.json", log);
     data.heroes = HeroLineup::load(dir, log);
-    while (static_cast<int>(data.stages.size()) < kStageScenes) {
-        data.stages.push_back({"Stage " + std::to_string(data.stages.size() + 1)});
+    if (data.stages.empty()) {
+        data.problem = (dir / "stages.json").string() + " lists no stage to play";
+        return data;
     }
-    while (static_cast<int>(data.waves.size()) < kStageScenes) {
-        data.waves.push_back(data.waves.empty() ? StageWaves{} : data.waves.back());
+    // A stage past the end of waves.json or heroes.json plays the previous stage's.
+    if (data.waves.empty()) {
+        log.error("waves.json: no stage waves; every stage uses the built-in waves");
+        data.waves.push_back({});
     }
-    static const char* kNames[] = {"Green", "Orange", "Blue", "Purple", "Red"};
-    while (data.enemyKinds.size() < 5) {
-        data.enemyKinds.push_back({kNames[data.enemyKinds.size()]});
+    for (size_t i = data.waves.size(); i < data.stages.size(); ++i) {
+        log.error("waves.json: no stages[" + std::to_string(i) + "] for \"" + data.stages[i].name +
+                  "\"; using stages[" + std::to_string(i - 1) + "]");
+        data.waves.push_back(data.waves.back());
     }
+    data.waves.resize(data.stages.size());
+    data.heroes.fitTo(data.stages.size(), log);
     return data;
 }
 
 void ContentData::loadStages(const std::filesystem::path& file, Log& log) {
     json j = DataFile::read(file, log);
-    try {
-        for (const json& s : j.value("stages", json::array())) {
-            StageLook look;
-            look.name = s.value("name", "Stage");
-            look.sky = DataFile::color(s.value("sky", json()), look.sky);
-            look.ground = DataFile::color(s.value("ground", json()), look.ground);
-            look.lane = DataFile::color(s.value("lane", json()), look.lane);
-            look.accent = DataFile::color(s.value("accent", json()), look.accent);
-            stages.push_back(look);
+    DataEntry root(j, file.filename().string(), log);
+    std::vector<DataEntry> entries = root.objects("stages", kMaxStages);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const DataEntry& s = entries[i];
+        StageLook look;
+        look.name = s.text("name", "Stage " + std::to_string(i + 1), kNameLength);
+        look.sky = s.color("sky", look.sky);
+        look.ground = s.color("ground", look.ground);
+        look.lane = s.color("lane", look.lane);
+        look.accent = s.color("accent", look.accent);
+        stages.push_back(look);
+    }
+    if (auto m = root.object("menu")) {
+        // The second tab is the battle page, so a menu has two tabs at least.
+        std::vector<std::string> tabs = m->texts("tabs", menu.tabs, 12, 5);
+        if (tabs.size() < 2) {
+            m->report("tabs needs 2 to 5 entries; using the built-in " + std::to_string(menu.tabs.size()));
+        } else {
+            menu.tabs = tabs;
         }
-        if (j.contains("menu")) {
-            const json& m = j["menu"];
-            if (m.contains("tabs")) {
-                menu.tabs = m["tabs"].get<std::vector<std::string>>();
-            }
-            menu.tabOnColor = DataFile::color(m.value("tabOnColor", json()), menu.tabOnColor);
-            menu.tabOffColor = DataFile::color(m.value("tabOffColor", json()), menu.tabOffColor);
-            menu.fadeDuration = m.value("fadeDuration", menu.fadeDuration);
-            menu.musicLerpDuration = m.value("musicLerpDuration", menu.musicLerpDuration);
-        }
-    } catch (const json::exception& e) {
-        log.error(std::string("Content file has a wrong value: ") + file.string() + ": " + e.what());
+        menu.tabOnColor = m->color("tabOnColor", menu.tabOnColor);
+        menu.tabOffColor = m->color("tabOffColor", menu.tabOffColor);
+        menu.fadeDuration = m->number("fadeDuration", menu.fadeDuration, 0, 5);
+        menu.musicLerpDuration = m->number("musicLerpDuration", menu.musicLerpDuration, 0, 10);
     }
 }
 

@@ -46,20 +46,30 @@ struct MenuTuning {
     float musicLerpDuration = 0.5f;
 };
 
-// The designers' values, read from the data folder at start-up; a missing or broken file is
-// reported and the built-in values are used, so the game still starts.
+// The designers' values, read from the data folder at start-up. stages.json makes the ring of stage
+// scenes, one per entry; waves.json and heroes.json give each stage its waves, prices and heroes.
+// A problem is reported as one line naming the file and the entry, and the rest still loads: a stage
+// without waves or heroes of its own takes the previous stage's (or the built-in ones). Only a
+// ring without any stage cannot be played (see problem).
 class ContentData {
 public:
-    static constexpr int kStageScenes = 3;
+    static constexpr size_t kMaxStages = HeroLineup::kMaxStages;
 
     static ContentData load(const std::filesystem::path& dir, Log& log);
     // The data folder of the source tree this build came from.
     static std::filesystem::path defaultDir();
+    // The data folder to use: beside the program (data/ next to it, or ../share/lanternfall/data
+    // for an installed one) when it holds stages.json, else the build's own.
+    static std::filesystem::path findDir(const std::filesystem::path& executable);
+
+    int stageCount() const { return static_cast<int>(stages.size()); }
+    // Empty when the game can play; otherwise why it cannot (the program stops with this line).
+    std::string problem;
 
     std::vector<StageLook> stages;
     std::vector<StageWaves> waves;     // one per stage scene
     std::vector<EnemyKind> enemyKinds; // one per enemy type, Green to Red
-    HeroLineup heroes;
+    HeroLineup heroes;                 // one line per stage scene
     MenuTuning menu;
 
 private:

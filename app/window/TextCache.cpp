@@ -1,6 +1,7 @@
 #include "app/window/TextCache.hpp"
 
 #include <algorithm>
+#include <iostream>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -34,6 +35,16 @@ int wrappedAlign(TextAlign align) {
     return TTF_WRAPPED_ALIGN_CENTER;
 }
 
+// A missing or damaged font leaves every label blank, so it is said once, on the standard error.
+TTF_Font* openFont(const char* path) {
+    TTF_Font* font = TTF_OpenFont(path, kOpenSize);
+    if (!font) {
+        std::cerr << "lanternfall: the font " << path << " cannot be used (" << TTF_GetError()
+                  << "); labels stay blank\n";
+    }
+    return font;
+}
+
 } // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, size_t capacity)
@@ -42,8 +53,8 @@ TextCache::TextCache(SDL_Renderer* renderer, size_t capacity)
         return;
     }
     ttfStarted_ = true;
-    regular_ = TTF_OpenFont(kRegularFont, kOpenSize);
-    bold_ = TTF_OpenFont(kBoldFont, kOpenSize);
+    regular_ = openFont(kRegularFont);
+    bold_ = openFont(kBoldFont);
 }
 
 TextCache::~TextCache() {
@@ -91,6 +102,10 @@ TextTexture TextCache::render(const std::string& text, int pixelSize, bool bold,
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!surface) {
+        if (!renderFailed_) {
+            renderFailed_ = true;
+            std::cerr << "lanternfall: text cannot be drawn with the font (" << TTF_GetError() << ")\n";
+        }
         return {};
     }
     TextTexture out{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};

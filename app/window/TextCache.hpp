@@ -50,6 +50,7 @@ private:
     SDL_Renderer* renderer_;
     size_t capacity_;
     bool ttfStarted_ = false;
+    bool renderFailed_ = false;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     std::list<Entry> entries_; // most recently used first

@@ -1,9 +1,9 @@
 #include "content/scenes/HeroRoster.hpp"
 
-#include "content/DataFile.hpp"
+#include "engine/storage/DataEntry.hpp"
+#include "engine/storage/DataFile.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +22,8 @@ using nlohmann::json;
 
 // Every per-level list is read at attack levels 0 to 3.
 constexpr size_t kLevels = 4;
+constexpr size_t kMaxLine = 12;
+constexpr size_t kNameLength = 40;
 
 std::optional<HeroKind> kindNamed(const std::string& name) {
     if (name == "smasher") {
@@ -37,9 +39,9 @@ std::optional<HeroKind> kindNamed(const std::string& name) {
 }
 
 // A short list is padded with its last entry (or the built-in one) and reported.
-std::vector<float> readLevels(const json& hero, const char* key, const std::vector<float>& fallback,
-                              const std::string& who, Log& log) {
-    std::vector<float> list = hero.value(key, fallback);
+std::vector<float> readLevels(const DataEntry& hero, const char* key, const std::vector<float>& fallback,
+                              float min, float max, const std::string& who, Log& log) {
+    std::vector<float> list = hero.numbers(key, fallback, min, max, kLevels);
     if (list.size() >= kLevels) {
         return list;
     }
@@ -49,41 +51,47 @@ std::vector<float> readLevels(const json& hero, const char* key, const std::vect
     return list;
 }
 
-std::optional<HeroSetup> readHero(const json& kinds, const json& entry, size_t index, Log& log) {
-    std::string kindName = entry.value("kind", "");
+std::optional<HeroSetup> readHero(const json& kinds, const DataEntry& entry, size_t index, Log& log) {
+    std::string kindName = entry.text("kind", "", kNameLength);
     std::optional<HeroKind> kind = kindNamed(kindName);
     if (!kind) {
         log.error("heroes.json: unknown hero kind \"" + kindName + "\"");
         return std::nullopt;
     }
     // The kind's values, overridden by the hero's own.
-    json hero = kinds.value(kindName, json::object());
-    hero.merge_patch(entry);
+    json merged = kinds.value(kindName, json::object());
+    if (!merged.is_object()) {
+        merged = json::object();
+    }
+    merged.merge_patch(entry.value());
+    DataEntry hero = entry.withValues(merged);
 
     HeroSetup s;
     s.kind = *kind;
-    s.name = hero.value("name", kindName + " " + std::to_string(index + 1));
-    s.x = hero.value("x", s.x);
-    s.patternDelay = hero.value("patternDelay", s.patternDelay);
-    s.activated = hero.value("activated", index == 0);
-    s.timetoAttack = hero.value("timetoAttack", s.timetoAttack);
-    s.attackDelayByLevel = readLevels(hero, "attackDelayByLevel", s.attackDelayByLevel, s.name, log);
+    s.name = hero.text("name", kindName + " " + std::to_string(index + 1), kNameLength);
+    s.x = hero.number("x", s.x, -2.2f, 2.2f);
+    s.patternDelay = hero.number("patternDelay", s.patternDelay, 0, 10);
+    s.activated = hero.flag("activated", index == 0);
+    s.timetoAttack = hero.number("timetoAttack", s.timetoAttack, 0.1f, 60);
+    s.attackDelayByLevel =
+        readLevels(hero, "attackDelayByLevel", s.attackDelayByLevel, 0.1f, 60, s.name, log);
     if (s.kind == HeroKind::Smasher) {
-        s.speedByLevel = readLevels(hero, "smashSpeedByLevel", s.speedByLevel, s.name, log);
-        s.travelTimeByLevel = readLevels(hero, "travelTimeByLevel", s.travelTimeByLevel, s.name, log);
+        s.speedByLevel = readLevels(hero, "smashSpeedByLevel", s.speedByLevel, 0.1f, 10, s.name, log);
+        s.travelTimeByLevel =
+            readLevels(hero, "travelTimeByLevel", s.travelTimeByLevel, 0.1f, 10, s.name, log);
     } else if (s.kind == HeroKind::Laser) {
-        s.speedByLevel = readLevels(hero, "animationSpeedByLevel", s.speedByLevel, s.name, log);
+        s.speedByLevel = readLevels(hero, "animationSpeedByLevel", s.speedByLevel, 0.1f, 10, s.name, log);
     }
-    s.sound = hero.value("sound", s.sound);
-    s.body = DataFile::color(hero.value("body", json()), s.body);
-    s.head = DataFile::color(hero.value("head", json()), s.head);
-    s.attack = DataFile::color(hero.value("attack", json()), s.attack);
+    s.sound = hero.text("sound", s.sound, kNameLength);
+    s.body = hero.color("body", s.body);
+    s.head = hero.color("head", s.head);
+    s.attack = hero.color("attack", s.attack);
     return s;
 }
 
-std::vector<HeroSetup> readLine(const json& kinds, const json& stage, Log& log) {
+std::vector<HeroSetup> readLine(const json& kinds, const DataEntry& stage, Log& log) {
     std::vector<HeroSetup> line;
-    for (const json& entry : stage.value("line", json::array())) {
+    for (const DataEntry& entry : stage.objects("line", kMaxLine)) {
         if (auto hero = readHero(kinds, entry, line.size(), log)) {
             line.push_back(std::move(*hero));
         }
@@ -91,32 +99,48 @@ std::vector<HeroSetup> readLine(const json& kinds, const json& stage, Log& log) 
     return line;
 }
 
+std::vector<HeroSetup> builtInLine() {
+    HeroSetup fallback;
+    fallback.activated = true;
+    fallback.patternDelay = 0;
+    fallback.sound = "shot";
+    return {fallback};
+}
+
 } // namespace
 
 HeroLineup HeroLineup::load(const std::filesystem::path& dataDir, Log& log) {
     std::filesystem::path file = dataDir / "heroes.json";
     json j = DataFile::read(file, log);
+    DataEntry root(j, file.filename().string(), log);
+    std::optional<DataEntry> kinds = root.object("kinds");
+    const json noKinds = json::object();
     HeroLineup lineup;
-    try {
-        json kinds = j.value("kinds", json::object());
-        for (const json& stage : j.value("stages", json::array())) {
-            std::vector<HeroSetup> line = readLine(kinds, stage, log);
-            if (!line.empty()) {
-                lineup.stages.push_back(std::move(line));
-            }
+    for (const DataEntry& stage : root.objects("stages", kMaxStages)) {
+        std::vector<HeroSetup> line = readLine(kinds ? kinds->value() : noKinds, stage, log);
+        if (line.empty()) {
+            stage.report(std::string("no hero to play; using ") +
+                         (lineup.stages.empty() ? "the built-in thrower" : "the previous stage's line"));
+            line = lineup.stages.empty() ? builtInLine() : lineup.stages.back();
         }
-    } catch (const json::exception& e) {
-        log.error(std::string("Content file has a wrong value: ") + file.string() + ": " + e.what());
-        lineup.stages.clear();
+        lineup.stages.push_back(std::move(line));
     }
+    lineup.fromFile_ = !lineup.stages.empty();
     if (lineup.stages.empty()) {
-        HeroSetup fallback;
-        fallback.activated = true;
-        fallback.patternDelay = 0;
-        fallback.sound = "shot";
-        lineup.stages.push_back({fallback});
+        log.error("heroes.json: no stage lines; every stage plays the built-in thrower");
+        lineup.stages.push_back(builtInLine());
     }
     return lineup;
+}
+
+void HeroLineup::fitTo(size_t stageCount, Log& log) {
+    while (stages.size() < stageCount) {
+        if (fromFile_) {
+            log.error("heroes.json: no stages[" + std::to_string(stages.size()) + "]; using stages[" +
+                      std::to_string(stages.size() - 1) + "]");
+        }
+        stages.push_back(stages.back());
+    }
 }
 
 const std::vector<HeroSetup>& HeroLineup::stage(int stageIndex) const {

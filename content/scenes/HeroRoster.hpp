@@ -14,12 +14,21 @@ struct SoundBank;
 
 // The designers' hero lines, one per stage scene, as read from heroes.json.
 struct HeroLineup {
+    static constexpr size_t kMaxStages = 64;
+
     std::vector<std::vector<HeroSetup>> stages;
 
-    // A missing or broken file is reported and leaves a single default thrower, so a stage still plays.
+    // A missing or broken file is reported and leaves a single default thrower, so a stage still
+    // plays; a stage line without a playable hero takes the previous stage's line.
     static HeroLineup load(const std::filesystem::path& dataDir, Log& log);
-    // The line of a stage scene; stages past the file's last reuse its last line.
+    // Gives every one of stageCount stages a line: those past the file's last take its last line,
+    // each reported.
+    void fitTo(size_t stageCount, Log& log);
+    // The line of a stage scene; stages past the last reuse the last line.
     const std::vector<HeroSetup>& stage(int stageIndex) const;
+
+private:
+    bool fromFile_ = false;
 };
 
 // Puts a stage's heroes on the field: one object per hero in unlock order, standing in a line

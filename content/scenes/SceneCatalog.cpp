@@ -13,7 +13,7 @@ namespace lf {
 void SceneCatalog::registerAll(Engine& engine, std::shared_ptr<const ContentData> data,
                                std::shared_ptr<const SoundBank> sounds) {
     engine.addScene("Boot", [](Engine& e) { e.createObject("LevelLoader").addComponent<LevelLoader>(); });
-    for (int i = 0; i < ContentData::kStageScenes; ++i) {
+    for (int i = 0; i < data->stageCount(); ++i) {
         engine.addScene("Stage " + std::to_string(i + 1),
                         [data, sounds, i](Engine& e) { StageScene(e, *data, *sounds, i).build(); });
     }

@@ -1,9 +1,11 @@
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/Program.hpp"
+#include "content/ContentData.hpp"
 #include "support/TempDir.hpp"
 
 namespace lf {
@@ -108,6 +110,68 @@ TEST(ProgramTest, DamagedStoreDoesNotStopTheGame) {
     EXPECT_EQ(lastJsonLine(r.out)["scene"], 1);
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json.damaged"));
     EXPECT_EQ(storeFile(dir)["ints"]["sceneNumber"], 1);
+}
+
+// A copy of the shipped data files with a fourth stage appended to each of them.
+std::filesystem::path fourStageContent() {
+    auto dir = test::freshTempDir("-content");
+    auto edit = [&](const char* name, const std::function<void(nlohmann::json&)>& change) {
+        std::ifstream in(ContentData::defaultDir() / name);
+        auto j = nlohmann::json::parse(in);
+        change(j);
+        std::ofstream(dir / name) << j.dump(1);
+    };
+    edit("stages.json", [](auto& j) {
+        j["stages"].push_back({{"name", "Ember Gate"}, {"sky", {0.3, 0.2, 0.25}}});
+    });
+    edit("waves.json", [](auto& j) {
+        j["stages"][2]["target"] = 20; // quick to clear, so that the run moves on to the fourth stage
+        auto fourth = j["stages"][0];
+        fourth["target"] = 1234;
+        j["stages"].push_back(fourth);
+    });
+    edit("heroes.json", [](auto& j) { j["stages"].push_back(j["stages"][1]); });
+    return dir;
+}
+
+TEST(ProgramTest, AFourthStageInTheDataFilesIsAStageTheAutoplayerReaches) {
+    auto content = fourStageContent();
+    auto dir = test::freshTempDir();
+    std::ofstream(dir / "prefs.json") << R"({"ints": {"sceneNumber": 3, "stageNumber": 3}})";
+    RunResult r = runProgram({"--headless", "--autoplay", "--seconds", "150", "--data-dir", dir.string(),
+                              "--content", content.string(), "--summary"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "") << "the four files agree";
+    EXPECT_NE(r.out.find("stage 3 cleared in "), std::string::npos) << r.out;
+    auto summary = lastJsonLine(r.out);
+    EXPECT_EQ(summary["scene"], 4);
+    EXPECT_EQ(summary["stage"], 4);
+    EXPECT_EQ(summary["target"], 1234) << "the fourth stage plays its own waves";
+}
+
+TEST(ProgramTest, ContentProblemsArePrintedAndOnlyAMissingStageListStopsTheGame) {
+    auto content = fourStageContent();
+    std::filesystem::remove(content / "heroes.json");
+    std::filesystem::create_directory(content / "heroes.json");
+    auto dir = test::freshTempDir();
+    RunResult damaged = runProgram({"--headless", "--seconds", "0", "--data-dir", dir.string(), "--content",
+                                    content.string(), "--summary"});
+    EXPECT_EQ(damaged.code, 0);
+    EXPECT_NE(damaged.err.find("lanternfall: Content file is not a regular file: " +
+                               (content / "heroes.json").string() + "\n"),
+              std::string::npos)
+        << damaged.err;
+    EXPECT_EQ(lastJsonLine(damaged.out)["stage"], 1);
+
+    std::filesystem::remove(content / "stages.json");
+    RunResult missing = runProgram({"--headless", "--seconds", "0", "--data-dir", dir.string(), "--content",
+                                    content.string(), "--summary"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("lanternfall: cannot play: " + (content / "stages.json").string() +
+                               " lists no stage to play\n"),
+              std::string::npos)
+        << missing.err;
 }
 
 } // namespace

@@ -32,7 +32,7 @@ TEST_F(HeroContent, EveryShippedStageLineMixesTheKindsAndMatchesItsHeroPrices) {
     HeroLineup lineup = HeroLineup::load(ContentData::defaultDir(), engine->log());
     ContentData data = ContentData::load(ContentData::defaultDir(), engine->log());
     EXPECT_FALSE(hasError(engine->log()));
-    for (int stage = 0; stage < ContentData::kStageScenes; ++stage) {
+    for (int stage = 0; stage < data.stageCount(); ++stage) {
         SCOPED_TRACE(stage);
         const std::vector<HeroSetup>& line = lineup.stage(stage);
         ASSERT_GE(line.size(), 5u);
