@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/net/WebAddress.hpp"
+
 namespace lf {
 
 namespace {
@@ -33,7 +35,8 @@ std::filesystem::path CommandLine::defaultDataDir() {
 
 std::string CommandLine::usage() {
     return "usage: lanternfall [--headless] [--data-dir DIR] [--content DIR] [--seconds N] [--autoplay]\n"
-           "                  [--seed N] [--summary] [--screenshot FILE] [--verbose] [--help]\n";
+           "                  [--seed N] [--summary] [--screenshot FILE] [--analytics-url URL] [--verbose]\n"
+           "                  [--help]\n";
 }
 
 CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
@@ -106,6 +109,17 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 return r;
             }
             o.screenshot = v;
+        } else if (a == "--analytics-url") {
+            if (!value(v)) {
+                return r;
+            }
+            if (!WebAddress::isAllowed(v)) {
+                r.error =
+                    "option --analytics-url needs an https:// address (http:// only to this machine), not '" +
+                    v + "'";
+                return r;
+            }
+            o.analyticsUrl = v;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;

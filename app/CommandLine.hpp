@@ -20,6 +20,8 @@ struct CommandLine {
     bool summary = false;
     std::filesystem::path screenshot;
     bool verbose = false;
+    // The games service's base address for this run, instead of the kit configuration's.
+    std::optional<std::string> analyticsUrl;
     bool help = false;
 
     struct Result;

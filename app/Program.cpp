@@ -92,6 +92,9 @@ int Program::run(const std::vector<std::string>& args) {
     SceneCatalog::registerAll(*engine, data, sounds);
     auto kitConfig = std::make_shared<BKConfig>(
         BKConfig::load(KitTemplate::configFile(ContentData::defaultDir()), engine->log()));
+    if (options.analyticsUrl) {
+        kitConfig->analyticsBaseUrl = *options.analyticsUrl;
+    }
     KitTemplate::registerAll(*engine, kitConfig);
     BKBootstrapper::ExecuteBKManager(*engine);
     engine->loadScene(0);

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "kit/ab/ABTestingManager.hpp"
 #include "kit/analytics/AnalyticsManager.hpp"
+#include "kit/analytics/RequestManager.hpp"
 #include "kit/core/BKDataManager.hpp"
 #include "kit/core/BKManager.hpp"
 #include "kit/core/LogMmpBackend.hpp"
@@ -32,6 +33,7 @@ void KitTemplate::registerAll(Engine& engine, std::shared_ptr<BKConfig> config,
                                         kit.addComponent<ABTestingManager>();
                                         auto& mmp = kit.addComponent<MmpManager>();
                                         kit.addComponent<NoInternetManager>();
+                                        kit.addComponent<RequestManager>();
                                         kit.addComponent<AnalyticsManager>();
                                         // Switched on by the dispatcher when the ad mediation is ready.
                                         GameObject& backend =

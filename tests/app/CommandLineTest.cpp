@@ -7,7 +7,8 @@ namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
     auto r = CommandLine::parse({"--headless", "--data-dir", "/tmp/d", "--seconds", "2.5", "--seed", "42",
-                                 "--summary", "--autoplay", "--screenshot", "s.png", "--verbose"});
+                                 "--summary", "--autoplay", "--screenshot", "s.png", "--verbose",
+                                 "--analytics-url", "http://127.0.0.1:8080/v"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.dataDir, "/tmp/d");
@@ -15,6 +16,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(r.options.seed, 42u);
     EXPECT_TRUE(r.options.summary && r.options.autoplay && r.options.verbose);
     EXPECT_EQ(r.options.screenshot, "s.png");
+    EXPECT_EQ(r.options.analyticsUrl, "http://127.0.0.1:8080/v");
 }
 
 TEST(CommandLineTest, RejectsWhatItDoesNotKnowNamingIt) {
@@ -23,9 +25,16 @@ TEST(CommandLineTest, RejectsWhatItDoesNotKnowNamingIt) {
         const char* mentions;
     };
     const Case cases[] = {
-        {{"--bogus"}, "--bogus"},           {{"--seconds"}, "--seconds"},  {{"--seconds", "-1"}, "-1"},
-        {{"--seconds", "abc"}, "abc"},      {{"--seconds", "nan"}, "nan"}, {{"--seed", "1.5"}, "1.5"},
-        {{"--data-dir", ""}, "--data-dir"}, {{"extra"}, "extra"},
+        {{"--bogus"}, "--bogus"},
+        {{"--seconds"}, "--seconds"},
+        {{"--seconds", "-1"}, "-1"},
+        {{"--seconds", "abc"}, "abc"},
+        {{"--seconds", "nan"}, "nan"},
+        {{"--seed", "1.5"}, "1.5"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"extra"}, "extra"},
+        {{"--analytics-url"}, "--analytics-url"},
+        {{"--analytics-url", "http://games.example.net/v"}, "http://games"},
     };
     for (const Case& c : cases) {
         auto r = CommandLine::parse(c.args);

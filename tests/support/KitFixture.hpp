@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.hpp"
 #include "kit/ab/ABTestingManager.hpp"
 #include "kit/analytics/AnalyticsManager.hpp"
+#include "kit/analytics/RequestManager.hpp"
 #include "kit/core/BKBootstrapper.hpp"
 #include "kit/core/BKConfig.hpp"
 #include "kit/core/BKDataManager.hpp"
@@ -50,6 +51,7 @@ protected:
                                              }
                                              auto& mmp = kit.addComponent<MmpManager>();
                                              kit.addComponent<NoInternetManager>();
+                                             kit.addComponent<RequestManager>();
                                              kit.addComponent<AnalyticsManager>();
                                              GameObject& b =
                                                  kit.engine().createObject("Attribution", &kit.transform());

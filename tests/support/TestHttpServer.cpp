@@ -21,6 +21,8 @@ TestHttpServer::TestHttpServer(int port) : server_(std::make_unique<httplib::Ser
         response.status = status;
         response.set_content(status == 200 ? "ok" : "no", "text/plain");
     };
+    // One request per connection, so stopping never waits for an idle client's connection.
+    server_->set_keep_alive_max_count(1);
     server_->Get(".*", handle);
     server_->Post(".*", handle);
     if (port == 0) {
