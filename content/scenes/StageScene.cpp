@@ -18,6 +18,8 @@
 #include "game/presentation/SoundManager.hpp"
 #include "game/presentation/UIManager.hpp"
 #include "game/rank/RankUIManager.hpp"
+#include "kit/core/BKManager.hpp"
+#include "kit/settings/SettingManager.hpp"
 
 namespace lf {
 
@@ -221,11 +223,17 @@ void StageScene::buildSettingsPanel(Transform& canvas) {
     ui_.button(box.transform(), "FrameRateButton", "FPS", {1, 1}, {-50, -45}, {70, 40}, kSwitchOff,
                [engine] { Presentation::toggleFrameRate(*engine); });
     // Giving up ends the run as lost; its rank screen then offers the same stage again.
-    ui_.button(box.transform(), "GiveUpButton", "GIVE UP", {0.5f, 0}, {0, 130}, {200, 60}, kSwitchOff,
+    ui_.button(box.transform(), "GiveUpButton", "GIVE UP", {0.5f, 0}, {-105, 130}, {190, 60}, kSwitchOff,
                [game, panelObject] {
                    panelObject->setActive(false);
                    game->GameOver();
                });
+    // The publisher kit's own settings: language, data privacy, version.
+    ui_.button(box.transform(), "MoreButton", "MORE", {0.5f, 0}, {105, 130}, {190, 60}, kSwitchOff, [] {
+        if (BKManager::instance && BKManager::instance->settingManager) {
+            BKManager::instance->settingManager->Show();
+        }
+    });
     ui_.button(box.transform(), "CloseButton", "CLOSE", {0.5f, 0}, {0, 60}, {200, 64}, look_.accent,
                [panelObject] { panelObject->setActive(false); });
     panel.gameObject().setActive(false);
