@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "kit/i18n/I18nElement.hpp"
 #include "kit/settings/LangSelector.hpp"
 #include "kit/settings/SettingManager.hpp"
 #include "kit/settings/SettingsDebugWindow.hpp"
@@ -27,10 +28,20 @@ constexpr Color kQuiet{0.55f, 0.57f, 0.63f, 1};
 constexpr Vec2 kToolSize{400, 56};
 constexpr Vec2 kLangSize{110, 64};
 
+// A label that follows the player's language; its text is its key.
+Text& translated(Text& label) {
+    label.gameObject().addComponent<I18nElement>();
+    return label;
+}
+
 // The kit's own buttons make no game sound: the game's sound manager changes with every scene.
 Button& kitButton(UiFactory& ui, Transform& parent, const std::string& name, const std::string& caption,
-                  Vec2 anchor, Vec2 position, Vec2 size, Color color) {
-    return ui.button(parent, name, caption, anchor, position, size, color, nullptr, false);
+                  Vec2 anchor, Vec2 position, Vec2 size, Color color, bool translate = true) {
+    Button& button = ui.button(parent, name, caption, anchor, position, size, color, nullptr, false);
+    if (translate && !caption.empty()) {
+        translated(*button.gameObject().getComponentInChildren<Text>(true));
+    }
+    return button;
 }
 
 // Gives a fresh object the look of a button with a caption (for templates, which fill a given object).
@@ -55,7 +66,8 @@ Image& dialog(UiFactory& ui, Transform& parent, const std::string& name, const s
               Vec2 size) {
     Image& shade = ui.fullPanel(parent, name, kShade);
     Image& box = ui.panel(shade.transform(), "Box", {0.5f, 0.5f}, {0, 0}, size, kBox, 20);
-    ui.text(box.transform(), "Title", title, {0.5f, 1}, {0, -40}, {size.x - 40, 50}, 30, kInk).bold = true;
+    translated(ui.text(box.transform(), "Title", title, {0.5f, 1}, {0, -40}, {size.x - 40, 50}, 30, kInk))
+        .bold = true;
     return box;
 }
 
@@ -99,13 +111,16 @@ private:
         panel.bCloseBlackBG->pressedTint = Color::white();
 
         Image& box = ui_.panel(shade.transform(), "Box", {0.5f, 0.5f}, {0, 0}, {440, 520}, kBox, 24);
-        ui_.text(box.transform(), "Title", "SETTINGS", {0.5f, 1}, {0, -50}, {300, 60}, 36, kInk).bold = true;
-        panel.bClose = &kitButton(ui_, box.transform(), "Close", "X", {1, 1}, {-44, -44}, {56, 56}, kQuiet);
+        translated(ui_.text(box.transform(), "Title", "SETTINGS", {0.5f, 1}, {0, -50}, {300, 60}, 36, kInk))
+            .bold = true;
+        panel.bClose =
+            &kitButton(ui_, box.transform(), "Close", "X", {1, 1}, {-44, -44}, {56, 56}, kQuiet, false);
 
         Image& group = ui_.panel(box.transform(), "PanelBts", {0.5f, 0.5f}, {0, 70}, {380, 90}, kBox, 0);
         group.raycastTarget = false;
         panel.panelBts = &group.gameObject();
-        ui_.text(group.transform(), "LanguageLabel", "LANGUAGE", {0, 0.5f}, {100, 0}, {190, 50}, 26, kInk)
+        translated(ui_.text(group.transform(), "LanguageLabel", "LANGUAGE", {0, 0.5f}, {100, 0}, {190, 50},
+                            26, kInk))
             .align = TextAlign::Left;
         panel.bLang =
             &kitButton(ui_, group.transform(), "Lang", "", {1, 0.5f}, {-70, 0}, kLangSize, Color::white());
@@ -170,7 +185,8 @@ private:
     void buildTools(SettingsDebugWindow& window, Transform& host) {
         Image& box = dialog(ui_, host, "CheatsWindow", "DEBUG", {460, 820});
         window.cheatsWindow = &box.transform().parent()->gameObject();
-        window.bClose = &kitButton(ui_, box.transform(), "Close", "X", {1, 1}, {-44, -44}, {56, 56}, kQuiet);
+        window.bClose =
+            &kitButton(ui_, box.transform(), "Close", "X", {1, 1}, {-44, -44}, {56, 56}, kQuiet, false);
         window.bMediationDebugger =
             &kitButton(ui_, box.transform(), "MediationDebugger", "Mediation Debugger", {0.5f, 1}, {0, -110},
                        kToolSize, kAction);

@@ -19,6 +19,7 @@
 #include "game/presentation/UIManager.hpp"
 #include "game/rank/RankUIManager.hpp"
 #include "kit/core/BKManager.hpp"
+#include "kit/i18n/I18nElement.hpp"
 #include "kit/settings/SettingManager.hpp"
 
 namespace lf {
@@ -229,11 +230,13 @@ void StageScene::buildSettingsPanel(Transform& canvas) {
                    game->GameOver();
                });
     // The publisher kit's own settings: language, data privacy, version.
-    ui_.button(box.transform(), "MoreButton", "MORE", {0.5f, 0}, {105, 130}, {190, 60}, kSwitchOff, [] {
-        if (BKManager::instance && BKManager::instance->settingManager) {
-            BKManager::instance->settingManager->Show();
-        }
-    });
+    Button& more =
+        ui_.button(box.transform(), "MoreButton", "MORE", {0.5f, 0}, {105, 130}, {190, 60}, kSwitchOff, [] {
+            if (BKManager::instance && BKManager::instance->settingManager) {
+                BKManager::instance->settingManager->Show();
+            }
+        });
+    more.gameObject().getComponentInChildren<Text>(true)->gameObject().addComponent<I18nElement>();
     ui_.button(box.transform(), "CloseButton", "CLOSE", {0.5f, 0}, {0, 60}, {200, 64}, look_.accent,
                [panelObject] { panelObject->setActive(false); });
     panel.gameObject().setActive(false);

@@ -21,6 +21,18 @@ BKDataManager* dataStore() {
     return root() ? root()->dataManager : nullptr;
 }
 
+I18nManager* localisation() {
+    return root() ? root()->i18nManager : nullptr;
+}
+
+ABTestingManager* sampleManager() {
+    return root() ? root()->abTestingManager : nullptr;
+}
+
+std::string spriteName(const std::optional<Sprite>& sprite) {
+    return sprite ? sprite->name : std::string();
+}
+
 std::string trimmed(const std::string& s) {
     size_t begin = s.find_first_not_of(" \t\r\n");
     if (begin == std::string::npos) {
@@ -33,26 +45,32 @@ std::string trimmed(const std::string& s) {
 } // namespace
 
 std::vector<std::string> BKSettingsServices::languageCodes() {
-    return {};
+    I18nManager* i18n = localisation();
+    return i18n ? i18n->Languages() : std::vector<std::string>{};
 }
 
 std::string BKSettingsServices::currentLanguageSprite() {
-    return {};
+    I18nManager* i18n = localisation();
+    return i18n ? spriteName(i18n->GetCurrentSprite()) : std::string();
 }
 
-std::string BKSettingsServices::languageSprite(const std::string&) {
-    return {};
+std::string BKSettingsServices::languageSprite(const std::string& code) {
+    I18nManager* i18n = localisation();
+    if (!i18n || !i18n->i18NResourcesManager) {
+        return {};
+    }
+    return spriteName(i18n->i18NResourcesManager->GetSprite(code));
 }
 
 void BKSettingsServices::setLanguage(const std::string& code) {
-    if (BKDataManager* data = dataStore()) {
-        data->SetLanguage(code);
+    if (I18nManager* i18n = localisation()) {
+        i18n->SetLanguage(code);
     }
 }
 
 std::string BKSettingsServices::playerSample() {
-    BKDataManager* data = dataStore();
-    return data ? data->GetPlayerSample() : std::string();
+    ABTestingManager* ab = sampleManager();
+    return ab ? ab->GetPlayerSample() : std::string();
 }
 
 void BKSettingsServices::displayGDPR() {}
@@ -67,7 +85,7 @@ std::vector<std::string> BKSettingsServices::abSamples() {
 }
 
 std::string BKSettingsServices::convertSample(const std::string& name) {
-    if (ABTestingManager* ab = samples()) {
+    if (ABTestingManager* ab = sampleManager()) {
         return ab->ConvertSample(name);
     }
     uint32_t version = root() && root()->bkConfig ? root()->config().ABVersion : 1;
