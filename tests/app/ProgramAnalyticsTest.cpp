@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Program.hpp"
+#include "support/ReservedPort.hpp"
 #include "support/TempDir.hpp"
 #include "support/TestHttpServer.hpp"
 
@@ -22,11 +23,8 @@ int runQuietly(const std::vector<std::string>& args) {
 
 TEST(ProgramAnalyticsTest, ASessionMadeOfflineIsDeliveredWithTheNextRunsOwnEachOnce) {
     auto dir = test::freshTempDir();
-    int port = 0;
-    {
-        test::TestHttpServer probe;
-        port = probe.port();
-    }
+    test::ReservedPort reserved;
+    int port = reserved.port();
     std::string url = "http://127.0.0.1:" + std::to_string(port) + "/v";
     std::vector<std::string> args = {"--headless", "--seconds",       "2", "--data-dir",
                                      dir.string(), "--analytics-url", url};
@@ -36,6 +34,7 @@ TEST(ProgramAnalyticsTest, ASessionMadeOfflineIsDeliveredWithTheNextRunsOwnEachO
     nlohmann::json outbox = nlohmann::json::parse(kept);
     ASSERT_EQ(outbox["sessions"].size(), 1u);
 
+    reserved.release();
     test::TestHttpServer server(port);
     ASSERT_EQ(runQuietly(args), 0);
     auto got = server.received();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/CurlWebClient.hpp"
+#include "support/ReservedPort.hpp"
 #include "support/TestHttpServer.hpp"
 
 namespace lf {

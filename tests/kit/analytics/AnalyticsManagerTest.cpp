@@ -8,6 +8,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/storage/DataFolder.hpp"
 #include "support/AnalyticsFixture.hpp"
+#include "support/ReservedPort.hpp"
 
 namespace lf {
 namespace {
@@ -147,8 +148,10 @@ TEST_F(Analytics, FullScreenAdFramesAndConsentComeFromTheAdvertisingController) 
 }
 
 TEST_F(Analytics, ServerDownThenUpDeliversTheSessionOnceLater) {
-    int port = server->port();
     server.reset();
+    test::ReservedPort reserved;
+    int port = reserved.port();
+    config.analyticsBaseUrl = serverUrl(port);
     launchAnalytics();
     frames(10);
     engine->setPaused(true);
@@ -163,6 +166,7 @@ TEST_F(Analytics, ServerDownThenUpDeliversTheSessionOnceLater) {
     }
     EXPECT_TRUE(logged) << errorLine;
 
+    reserved.release();
     server = std::make_unique<test::TestHttpServer>(port);
     frames(5);
     EXPECT_TRUE(server->received().empty()) << "retried before its back-off";
