@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/Engine.hpp"
-#include "engine/platform/AdMediation.hpp"
 #include "game/ui/InGameUIManager.hpp"
 #include "kit/settings/SettingsDebugWindow.hpp"
 
@@ -45,9 +44,6 @@ void TesterTools::onStart() {
         }
     });
     SettingsDebugWindow::AddDirectCustomDebug(std::string(kFinishStage), finishStage);
-    Engine* engine = &this->engine();
-    SettingsDebugWindow::AddDirectCustomDebug(std::string(kMediationDebugger),
-                                              [engine] { engine->adMediation().showMediationDebugger(); });
 }
 
 } // namespace lf

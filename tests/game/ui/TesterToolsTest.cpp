@@ -102,9 +102,9 @@ TEST_F(KitPanelInGame, MoreInTheGamesSettingsOpensTheKitPanelWithItsVersionLine)
 
 TEST_F(KitPanelInGame, GameToolsFollowTheKitsOnceAndReachTheSceneOfTheMoment) {
     bootWith();
-    const std::vector<std::string> expected{
-        "Change Interstitial Delay", "Change Timescale", std::string(TesterTools::kAddCoins),
-        std::string(TesterTools::kFinishStage), std::string(TesterTools::kMediationDebugger)};
+    const std::vector<std::string> expected{"Change Interstitial Delay", "Change Timescale",
+                                            std::string(TesterTools::kAddCoins),
+                                            std::string(TesterTools::kFinishStage)};
     EXPECT_EQ(tools(), expected);
 
     // A restart loads the boot scene and a new stage scene; the tools stay as they were.
