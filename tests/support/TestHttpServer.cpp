@@ -1,12 +1,42 @@
 #include "support/TestHttpServer.hpp"
 
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include <stdexcept>
 
 namespace lf::test {
 
-TestHttpServer::TestHttpServer(int port) : server_(std::make_unique<httplib::Server>()) {
+namespace {
+
+// A fresh key and a certificate for 127.0.0.1 signed by that key alone.
+std::unique_ptr<httplib::Server> selfSignedServer() {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509_sign(cert, key, EVP_sha256());
+    auto server = std::make_unique<httplib::SSLServer>(cert, key);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    if (!server->is_valid()) {
+        throw std::runtime_error("the test server cannot set up TLS");
+    }
+    return server;
+}
+
+} // namespace
+
+TestHttpServer::TestHttpServer(int port, Tls tls)
+    : server_(tls == Tls::SelfSigned ? selfSignedServer() : std::make_unique<httplib::Server>()),
+      tls_(tls == Tls::SelfSigned) {
     auto handle = [this](const httplib::Request& request, httplib::Response& response) {
         std::unique_lock lock(mutex_);
         received_.push_back(
@@ -57,7 +87,7 @@ void TestHttpServer::stop() {
 }
 
 std::string TestHttpServer::baseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/v";
+    return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + "/v";
 }
 
 void TestHttpServer::answerWith(std::vector<int> statuses) {

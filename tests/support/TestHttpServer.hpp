@@ -17,7 +17,8 @@ namespace lf::test {
 
 // A small HTTP server on 127.0.0.1 for tests: it answers every GET and POST, records what arrived,
 // and can be told to answer with given statuses or to be slow. Starts in the constructor on a free
-// port (or the one given) and stops in the destructor.
+// port (or the one given) and stops in the destructor. With Tls::SelfSigned it speaks https with a
+// certificate nobody vouches for, which a verifying client must refuse.
 class TestHttpServer {
 public:
     struct Received {
@@ -27,13 +28,15 @@ public:
         std::string contentType;
     };
 
-    explicit TestHttpServer(int port = 0);
+    enum class Tls { None, SelfSigned };
+
+    explicit TestHttpServer(int port = 0, Tls tls = Tls::None);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
 
     int port() const { return port_; }
-    // "http://127.0.0.1:PORT/v", the shape of the games service's base address.
+    // "http://127.0.0.1:PORT/v" (https with TLS), the shape of the games service's base address.
     std::string baseUrl() const;
 
     // The next answers, in order; 200 with "ok" once they are used up.
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    bool tls_ = false;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::vector<Received> received_;

@@ -67,6 +67,16 @@ TEST(CurlWebClient, RefusedAddressFinishesAtOnceWithoutContact) {
     EXPECT_NE(answer->error.find("refused"), std::string::npos);
 }
 
+TEST(CurlWebClient, AnUntrustedCertificateIsRefused) {
+    test::TestHttpServer impostor(0, test::TestHttpServer::Tls::SelfSigned);
+    CurlWebClient client;
+    auto answer = awaitAnswer(client, client.start(post(impostor.baseUrl() + "6/analytics/session", "{}")));
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->transportOk);
+    EXPECT_NE(answer->error.find("certificate"), std::string::npos) << "[" << answer->error << "]";
+    EXPECT_TRUE(impostor.received().empty());
+}
+
 TEST(CurlWebClient, NothingListeningIsATransportError) {
     int port = 0;
     {
