@@ -82,8 +82,26 @@ bool Autoplayer::shop(Engine& engine) {
     return pressIfInteractable(engine, cheapest);
 }
 
+bool Autoplayer::handleFullScreenAd(Engine& engine) {
+    if (!engine.findObject("HouseFullScreenAd")) {
+        return false;
+    }
+    // A person waits out a rewarded ad's countdown to get the reward, and leaves any other ad as
+    // soon as it can be closed.
+    GameObject* countdown = engine.findObject("AdCountdown");
+    auto* label = countdown ? countdown->getComponent<Text>() : nullptr;
+    bool rewardRunning = label && label->text.rfind("Reward in", 0) == 0;
+    if (!rewardRunning) {
+        press(engine, "AdCloseButton");
+    }
+    return true;
+}
+
 void Autoplayer::beforeFrame(Engine& engine) {
     engine.input().releasePointer();
+    if (handleFullScreenAd(engine)) {
+        return;
+    }
     double now = engine.time().time;
     // Panels that end a stage or a run come first; a person would not tap behind them.
     for (const char* name : {"NextStageButton", "NextMatchButton", "RetryButton", "NextButton"}) {

@@ -7,7 +7,8 @@ class GameObject;
 
 // A built-in player that acts only through the interface, as a person would: it presses buttons
 // where they are drawn. It starts the waves, taps the boost about six times a second, buys the
-// cheapest upgrade it can afford and moves on when a stage is cleared.
+// cheapest upgrade it can afford and moves on when a stage is cleared. A full-screen ad it closes
+// as soon as it may, a rewarded one once its countdown has run out.
 class Autoplayer {
 public:
     static constexpr double kTapsPerSecond = 6;
@@ -23,6 +24,8 @@ private:
     bool press(Engine& engine, const char* objectName);
     bool pressIfInteractable(Engine& engine, GameObject* object);
     bool shop(Engine& engine);
+    // True while a full-screen ad covers the game.
+    bool handleFullScreenAd(Engine& engine);
 
     double nextTap_ = 0;
     double nextShopping_ = 0;

@@ -21,6 +21,22 @@ bool parseSeed(const std::string& text, uint64_t& out) {
     return !text.empty() && ec == std::errc() && ptr == text.data() + text.size();
 }
 
+bool parseShowAd(const std::string& text, ShowAdRequest& out) {
+    auto at = text.find('@');
+    if (at == std::string::npos) {
+        return false;
+    }
+    std::string format = text.substr(0, at);
+    if (format == "interstitial") {
+        out.format = ShowAdRequest::Format::Interstitial;
+    } else if (format == "rewarded") {
+        out.format = ShowAdRequest::Format::Rewarded;
+    } else {
+        return false;
+    }
+    return parseSeconds(text.substr(at + 1), out.gameSeconds);
+}
+
 } // namespace
 
 std::filesystem::path CommandLine::defaultDataDir() {
@@ -36,7 +52,9 @@ std::filesystem::path CommandLine::defaultDataDir() {
 std::string CommandLine::usage() {
     return "usage: lanternfall [--headless] [--data-dir DIR] [--content DIR] [--seconds N] [--autoplay]\n"
            "                  [--seed N] [--summary] [--screenshot FILE] [--analytics-url URL] [--verbose]\n"
-           "                  [--help]\n";
+           "                  [--help]\n"
+           "testers:          [--show-ad interstitial|rewarded@SECONDS]... [--ads-fault "
+           "load|display|never-init]\n";
 }
 
 CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
@@ -120,6 +138,25 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 return r;
             }
             o.analyticsUrl = v;
+        } else if (a == "--show-ad") {
+            ShowAdRequest request;
+            if (!value(v)) {
+                return r;
+            }
+            if (!parseShowAd(v, request)) {
+                r.error = "option --show-ad needs interstitial@SECONDS or rewarded@SECONDS, not '" + v + "'";
+                return r;
+            }
+            o.showAds.push_back(request);
+        } else if (a == "--ads-fault") {
+            if (!value(v)) {
+                return r;
+            }
+            if (v != "load" && v != "display" && v != "never-init") {
+                r.error = "option --ads-fault needs load, display or never-init, not '" + v + "'";
+                return r;
+            }
+            o.adsFault = v;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;

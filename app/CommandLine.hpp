@@ -8,6 +8,13 @@
 
 namespace lf {
 
+// A tester's request for a full-screen ad at a moment of game time.
+struct ShowAdRequest {
+    enum class Format { Interstitial, Rewarded };
+    Format format = Format::Interstitial;
+    double gameSeconds = 0;
+};
+
 // The program's options, parsed strictly: anything unknown or malformed is an error with a
 // one-line message naming it.
 struct CommandLine {
@@ -22,6 +29,10 @@ struct CommandLine {
     bool verbose = false;
     // The games service's base address for this run, instead of the kit configuration's.
     std::optional<std::string> analyticsUrl;
+    // Testers' switches: ads to request, and a fault forced on the ad network ("load", "display",
+    // "never-init"; empty for none).
+    std::vector<ShowAdRequest> showAds;
+    std::string adsFault;
     bool help = false;
 
     struct Result;

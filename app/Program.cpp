@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AdRequestSchedule.hpp"
 #include "app/Autoplayer.hpp"
 #include "app/CommandLine.hpp"
 #include "app/HeadlessRunner.hpp"
@@ -16,6 +17,7 @@
 #include "content/scenes/SceneCatalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/Log.hpp"
+#include "kit/ads/HouseAdNetwork.hpp"
 #include "kit/core/BKBootstrapper.hpp"
 #include "kit/core/BKConfig.hpp"
 
@@ -96,14 +98,23 @@ int Program::run(const std::vector<std::string>& args) {
         kitConfig->analyticsBaseUrl = *options.analyticsUrl;
     }
     KitTemplate::registerAll(*engine, kitConfig);
+    HouseAdSettings adSettings = kitConfig->houseAds;
+    if (auto fault = HouseAdSettings::parseFault(options.adsFault)) {
+        adSettings.fault = *fault;
+    }
+    engine->setAdMediation(std::make_unique<HouseAdNetwork>(*engine, adSettings, options.seed));
     BKBootstrapper::ExecuteBKManager(*engine);
     engine->loadScene(0);
 
     Autoplayer autoplayer;
-    std::function<void()> beforeFrame;
-    if (options.autoplay) {
-        beforeFrame = [&] { autoplayer.beforeFrame(*engine); };
-    }
+    AdRequestSchedule adRequests(options.showAds,
+                                 [](const std::string& line) { std::cout << line << std::endl; });
+    std::function<void()> beforeFrame = [&] {
+        adRequests.beforeFrame(*engine);
+        if (options.autoplay) {
+            autoplayer.beforeFrame(*engine);
+        }
+    };
     int code = 0;
     if (options.headless) {
         HeadlessRunner runner(*engine);

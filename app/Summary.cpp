@@ -11,6 +11,9 @@
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/TutorialManager.hpp"
 #include "game/ui/InGameUIManager.hpp"
+#include "kit/ads/AdsManager.hpp"
+#include "kit/core/BKDataManager.hpp"
+#include "kit/core/BKManager.hpp"
 
 namespace lf {
 
@@ -28,6 +31,22 @@ const char* stateName(GameState s) {
         return "GameOver";
     }
     return "?";
+}
+
+void addAds(nlohmann::ordered_json& j) {
+    BKManager* kit = BKManager::instance;
+    if (!kit) {
+        return;
+    }
+    if (AdsManager* ads = kit->adsManager) {
+        j["bannerVisible"] = ads->IsBannerShown();
+        j["interstitialReady"] = ads->IsInterstitialAdReady();
+        j["rewardedReady"] = ads->IsRewardedAdReady();
+    }
+    if (BKDataManager* data = kit->dataManager) {
+        j["interstitialsShown"] = data->GetInterstitialsNb();
+        j["rewardedsShown"] = data->GetRewardedsNb();
+    }
 }
 
 } // namespace
@@ -59,6 +78,7 @@ std::string Summary::json(Engine& engine) {
     if (EnemySpawner* spawner = EnemySpawner::instance) {
         j["enemiesAlive"] = spawner->allSpawnedEnemies.size();
     }
+    addAds(j);
     j["gameSeconds"] = std::round(engine.time().time * 1000.0) / 1000.0;
     return j.dump();
 }

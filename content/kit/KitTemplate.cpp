@@ -2,8 +2,14 @@
 
 #include "content/kit/KitSettingsContent.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/platform/AdMediation.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/ui/TesterTools.hpp"
 #include "kit/ab/ABTestingManager.hpp"
+#include "kit/ads/AdsManager.hpp"
 #include "kit/analytics/AnalyticsManager.hpp"
 #include "kit/analytics/RequestManager.hpp"
 #include "kit/core/BKDataManager.hpp"
@@ -16,6 +22,45 @@
 #include "kit/settings/BKSettingsServices.hpp"
 
 namespace lf {
+
+namespace {
+
+constexpr int kAdsSortOrder = 2000;
+constexpr Color kNoticeColor{0.05f, 0.06f, 0.1f, 0.92f};
+
+// The advertising controller with its two images: the backdrop behind the banner strip and the
+// notice shown while an interstitial is on its way.
+void addAds(GameObject& kit) {
+    Engine& engine = kit.engine();
+    GameObject& canvas = engine.createObject("AdsCanvas", &kit.transform());
+    canvas.addComponent<Canvas>().sortOrder = kAdsSortOrder;
+    canvas.addComponent<RectTransform>().stretch();
+
+    GameObject& backdrop = engine.createObject("BannerBackdrop", &canvas.transform());
+    auto& strip = backdrop.addComponent<RectTransform>();
+    strip.anchorMin = {0, 0};
+    strip.anchorMax = {1, 0};
+    strip.pivot = {0.5f, 0};
+    strip.sizeDelta = {0, AdMediation::kBannerHeightUnits};
+    auto& banner = backdrop.addComponent<Image>();
+
+    GameObject& notice = engine.createObject("InterstitialNotice", &canvas.transform());
+    notice.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {360, 120});
+    auto& noticeImage = notice.addComponent<Image>();
+    noticeImage.color = kNoticeColor;
+    noticeImage.cornerRadius = 20;
+    GameObject& caption = engine.createObject("Caption", &notice.transform());
+    caption.addComponent<RectTransform>().stretch();
+    auto& text = caption.addComponent<Text>();
+    text.text = "Ad on its way...";
+    text.fontSize = 28;
+
+    auto& ads = kit.addComponent<AdsManager>();
+    ads.iBanner = &banner;
+    ads.iInterstitial = &noticeImage;
+}
+
+} // namespace
 
 std::filesystem::path KitTemplate::configFile(const std::filesystem::path& dataDir) {
     return dataDir / "kit.json";
@@ -39,6 +84,7 @@ void KitTemplate::registerAll(Engine& engine, std::shared_ptr<BKConfig> config,
              kit.addComponent<NoInternetManager>();
              kit.addComponent<RequestManager>();
              kit.addComponent<AnalyticsManager>();
+             addAds(kit);
              // Switched on by the dispatcher when the ad mediation is ready.
              GameObject& backend = kit.engine().createObject("Attribution", &kit.transform());
              backend.setActive(false);

@@ -47,7 +47,7 @@ void Battlefield::build() {
 void Battlefield::buildScenery() {
     GameObject& camera = engine_.createObject("Main Camera");
     camera.transform().setLocalPosition({0, 10.5f, -17.0f});
-    camera.transform().setLocalRotation(Quat::fromEuler({25, 0, 0}));
+    camera.transform().setLocalRotation(Quat::fromEuler({28, 0, 0}));
     camera.addComponent<Camera>().background = look_.sky;
 
     // The ground in tiles, so that no single shape reaches behind the camera.

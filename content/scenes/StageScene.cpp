@@ -10,6 +10,7 @@
 #include "engine/animation/ClipPlayer.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/platform/AdMediation.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -50,6 +51,8 @@ void StageScene::build() {
     Battlefield field(engine_, data_, sounds_, stage_);
     field.build();
     GameObject& canvas = ui_.canvas("Canvas", 0);
+    // The bottom strip belongs to the banner ad, so no control ever lies under it.
+    canvas.getComponent<RectTransform>()->stretch(0, AdMediation::kBannerHeightUnits, 0, 0);
     buildTopBar(canvas.transform());
     buildBottomMenu(canvas.transform());
     RunInterface(engine_, field, look_, *game_).build(*battlePage_, canvas.transform(), *runCoins_);

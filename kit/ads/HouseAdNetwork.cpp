@@ -57,6 +57,13 @@ void HouseAdNetwork::note(const std::string& event) {
     }
 }
 
+void HouseAdNetwork::forcedFault(const std::string& what) {
+    // Testers asked for the fault, so they see each one whatever the SDK's own logging says.
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, " (%.1f s)", now());
+    engine_.log().info("[HouseAds] forced fault: " + what + stamp);
+}
+
 void HouseAdNetwork::post(std::string event, std::function<void()> deliver) {
     queue_.push_back([this, event = std::move(event), deliver = std::move(deliver)] {
         note(event);
@@ -75,6 +82,9 @@ void HouseAdNetwork::initializeSdk() {
     started_ = true;
     // A fault that keeps the SDK from ever starting: no "initialised", so no ads.
     framesToInit_ = settings_.fault == HouseAdFault::NeverInit ? -1 : settings_.initFrames;
+    if (settings_.fault == HouseAdFault::NeverInit) {
+        forcedFault("the SDK will never report that it is initialised");
+    }
     GameObject& host = engine_.createObject("HouseAds");
     engine_.dontDestroyOnLoad(host);
     presenter_ = &host.addComponent<HouseAdPresenter>(*this);
@@ -167,6 +177,9 @@ void HouseAdNetwork::finishLoad(Unit& u) {
     if (format == Format::Banner) {
         // Banners look after themselves: a failed load is tried again at the next refresh.
         u.dueAt = now() + settings_.bannerRefreshSeconds;
+    }
+    if (settings_.fault == HouseAdFault::Load) {
+        forcedFault(std::string(formatName(format)) + " load failed for " + id);
     }
     if (!filled) {
         u.state = LoadState::Idle;
@@ -263,6 +276,9 @@ void HouseAdNetwork::showFullScreen(const std::string& adUnit, Format format, co
         return;
     }
     if (rolls(settings_.displayFailureRate) || settings_.fault == HouseAdFault::Display) {
+        if (settings_.fault == HouseAdFault::Display) {
+            forcedFault(std::string(formatName(format)) + " display failed for " + adUnit);
+        }
         // The ad is spent either way; the caller loads the next one.
         it->state = LoadState::Idle;
         it->ad = {};

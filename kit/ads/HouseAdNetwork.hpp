@@ -111,6 +111,7 @@ private:
     // Delivered at the next update, in order.
     void post(std::string event, std::function<void()> deliver);
     void note(const std::string& event);
+    void forcedFault(const std::string& what);
 
     Engine& engine_;
     HouseAdSettings settings_;

@@ -79,21 +79,6 @@ bool readLogCategories(const json& j, BKLogCategories& out) {
     return true;
 }
 
-bool readPairs(const json& j, std::vector<std::pair<std::string, std::string>>& out) {
-    if (!j.is_object()) {
-        return false;
-    }
-    std::vector<std::pair<std::string, std::string>> values;
-    for (const auto& [key, value] : j.items()) {
-        if (!value.is_string()) {
-            return false;
-        }
-        values.emplace_back(key, value.get<std::string>());
-    }
-    out = std::move(values);
-    return true;
-}
-
 template <auto Field> Member plain(const char* name) {
     return {name, [](const json& j, BKConfig& c) { return readAs(j, c.*Field); }};
 }
@@ -122,7 +107,7 @@ BKConfig BKConfig::fromJson(const json& j, std::string_view fileName, Log& log) 
         plain<&BKConfig::MmpAttribution>("MmpAttribution"),
         plain<&BKConfig::debugPassword>("debugPassword"),
         plain<&BKConfig::analyticsBaseUrl>("analyticsBaseUrl"),
-        {"ads", [](const json& v, BKConfig& c) { return readPairs(v, c.ads); }},
+        plain<&BKConfig::privacyHost>("privacyHost"),
     };
     if (!j.is_object()) {
         return c;
@@ -133,6 +118,13 @@ BKConfig BKConfig::fromJson(const json& j, std::string_view fileName, Log& log) 
             // The value itself is left out: the password must never reach the log.
             log.error(std::string(fileName) + ": member '" + m.name +
                       "' has the wrong type; using its default");
+        }
+    }
+    if (auto it = j.find("houseAds"); it != j.end()) {
+        std::vector<std::string> problems;
+        c.houseAds = HouseAdSettings::fromJson(*it, problems);
+        for (const std::string& problem : problems) {
+            log.error(std::string(fileName) + ": houseAds: " + problem + "; using its default");
         }
     }
     return c;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "kit/ads/HouseAdSettings.hpp"
 #include "kit/core/BKLogCategories.hpp"
 
 namespace lf {
@@ -37,8 +38,10 @@ public:
     std::string debugPassword;
     // The games service's base address; empty sends nothing.
     std::string analyticsBaseUrl;
-    // The house ad network's identifiers (app key and the like), by name.
-    std::vector<std::pair<std::string, std::string>> ads;
+    // Host of the publisher's privacy-policy page.
+    std::string privacyHost;
+    // How the house ad network behaves, for testers.
+    HouseAdSettings houseAds;
 
     bool TransparentBannerBackground() const { return transparentBannerBackground_; }
 

@@ -35,12 +35,28 @@ TEST(CommandLineTest, RejectsWhatItDoesNotKnowNamingIt) {
         {{"extra"}, "extra"},
         {{"--analytics-url"}, "--analytics-url"},
         {{"--analytics-url", "http://games.example.net/v"}, "http://games"},
+        {{"--show-ad", "banner@5"}, "banner@5"},
+        {{"--show-ad", "rewarded"}, "rewarded"},
+        {{"--show-ad", "rewarded@-2"}, "rewarded@-2"},
+        {{"--ads-fault", "sometimes"}, "sometimes"},
     };
     for (const Case& c : cases) {
         auto r = CommandLine::parse(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line";
     }
+}
+
+TEST(CommandLineTest, TestersAdSwitchesKeepTheirOrder) {
+    auto r = CommandLine::parse(
+        {"--show-ad", "interstitial@70", "--show-ad", "rewarded@100.5", "--ads-fault", "never-init"});
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.options.showAds.size(), 2u);
+    EXPECT_EQ(r.options.showAds[0].format, ShowAdRequest::Format::Interstitial);
+    EXPECT_DOUBLE_EQ(r.options.showAds[0].gameSeconds, 70);
+    EXPECT_EQ(r.options.showAds[1].format, ShowAdRequest::Format::Rewarded);
+    EXPECT_DOUBLE_EQ(r.options.showAds[1].gameSeconds, 100.5);
+    EXPECT_EQ(r.options.adsFault, "never-init");
 }
 
 } // namespace

@@ -174,5 +174,64 @@ TEST(ProgramTest, ContentProblemsArePrintedAndOnlyAMissingStageListStopsTheGame)
         << missing.err;
 }
 
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(ProgramTest, RequestedAdsShowOnceEnabledFreezeTheClockAndAreCounted) {
+    auto dir = test::freshTempDir();
+    RunResult r = runProgram({"--headless", "--autoplay", "--seconds", "40", "--data-dir", dir.string(),
+                              "--summary", "--show-ad", "interstitial@5", "--show-ad", "interstitial@25",
+                              "--show-ad", "rewarded@30"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("[5.0 s] interstitial requested: none shown"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[25.0 s] interstitial requested: showing"), std::string::npos);
+    EXPECT_NE(r.out.find("[30.0 s] rewarded ad answered: reward granted"), std::string::npos);
+    EXPECT_EQ(occurrences(r.out, "on screen; the game clock moved 0.0 s"), 2) << r.out;
+    EXPECT_NE(r.out.find("closed after 5.0 s on screen"), std::string::npos)
+        << "closed as soon as it could be";
+    auto summary = lastJsonLine(r.out);
+    EXPECT_EQ(summary["interstitialsShown"], 1);
+    EXPECT_EQ(summary["rewardedsShown"], 1);
+    EXPECT_EQ(summary["bannerVisible"], true);
+    EXPECT_EQ(summary["interstitialReady"], true) << "the next one was loaded";
+    EXPECT_EQ(summary["rewardedReady"], true);
+    EXPECT_NEAR(summary["gameSeconds"].get<double>(), 40.0, 0.02);
+    auto ints = storeFile(dir)["ints"];
+    EXPECT_EQ(ints["INTERSTITIALS_NB1"], 1);
+    EXPECT_EQ(ints["REWARDEDS_NB1"], 1);
+}
+
+TEST(ProgramTest, AForcedAdFaultShowsNoAdAndTheGamePlaysOn) {
+    struct Case {
+        const char* fault;
+        bool banner;
+        const char* requestAnswer;
+    };
+    for (const Case& c : {Case{"never-init", false, "none shown"}, Case{"load", false, "none shown"},
+                          Case{"display", true, "showing"}}) {
+        SCOPED_TRACE(c.fault);
+        auto dir = test::freshTempDir();
+        RunResult r = runProgram({"--headless", "--autoplay", "--seconds", "25", "--data-dir", dir.string(),
+                                  "--summary", "--ads-fault", c.fault, "--show-ad", "interstitial@1",
+                                  "--show-ad", "interstitial@22"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("[22.0 s] interstitial requested: ") + c.requestAnswer),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find("on screen"), std::string::npos) << "no full-screen ad appeared";
+        auto summary = lastJsonLine(r.out);
+        EXPECT_EQ(summary["bannerVisible"], c.banner);
+        EXPECT_EQ(summary["interstitialsShown"], 0);
+        EXPECT_EQ(summary["gameState"], "Running");
+        EXPECT_GT(summary["enemyLevel"].get<int>(), 0) << "the player went on buying";
+        EXPECT_NEAR(summary["gameSeconds"].get<double>(), 25.0, 0.02);
+    }
+}
+
 } // namespace
 } // namespace lf

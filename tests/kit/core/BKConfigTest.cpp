@@ -42,7 +42,7 @@ TEST(BKConfigTest, ReadsEveryMember) {
         "IosInterstitial": "ii", "IosRewarded": "ir", "IosBanner": "ib",
         "AndroidInterstitial": "ai", "AndroidRewarded": "ar", "AndroidBanner": "ab",
         "MmpAttribution": false, "debugPassword": "open sesame", "analyticsBaseUrl": "https://games.example/v",
-        "ads": {"appKey": "k1"}})");
+        "privacyHost": "games.example", "houseAds": {"fillRate": 0.25, "countryCode": "DE"}})");
     BKConfig c = BKConfig::fromJson(j, "kit.json", log);
     EXPECT_TRUE(log.entries().empty());
     EXPECT_EQ(c.gameBkId, "lf-42");
@@ -62,7 +62,9 @@ TEST(BKConfigTest, ReadsEveryMember) {
     EXPECT_FALSE(c.MmpAttribution);
     EXPECT_EQ(c.debugPassword, "open sesame");
     EXPECT_EQ(c.analyticsBaseUrl, "https://games.example/v");
-    EXPECT_EQ(c.ads, (std::vector<std::pair<std::string, std::string>>{{"appKey", "k1"}}));
+    EXPECT_EQ(c.privacyHost, "games.example");
+    EXPECT_DOUBLE_EQ(c.houseAds.fillRate, 0.25);
+    EXPECT_EQ(c.houseAds.countryCode, "DE");
 }
 
 TEST(BKConfigTest, AMalformedMemberIsReportedInOneLineAndKeepsItsDefault) {
@@ -75,7 +77,8 @@ TEST(BKConfigTest, AMalformedMemberIsReportedInOneLineAndKeepsItsDefault) {
           Case{"ABSamples", R"({"ABSamples": ["blue", 3], "gameBkId": "g"})"},
           Case{"activeLogs", R"({"activeLogs": ["Everything"], "gameBkId": "g"})"},
           Case{"InterstitialInterval", R"({"InterstitialInterval": "soon", "gameBkId": "g"})"},
-          Case{"debugPassword", R"({"debugPassword": 1234, "gameBkId": "g"})"}}) {
+          Case{"debugPassword", R"({"debugPassword": 1234, "gameBkId": "g"})"},
+          Case{"houseAds", R"({"houseAds": {"fillRate": 7}, "gameBkId": "g"})"}}) {
         SCOPED_TRACE(c.member);
         Log log;
         BKConfig read = BKConfig::fromJson(nlohmann::json::parse(c.json), "kit.json", log);
