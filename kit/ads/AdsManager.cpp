@@ -6,6 +6,9 @@
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/ui/Image.hpp"
+#include "kit/analytics/AnalyticsManager.hpp"
+#include "kit/analytics/RequestManager.hpp"
+#include "kit/analytics/SessionData.hpp"
 #include "kit/core/BKConfig.hpp"
 #include "kit/core/BKDataManager.hpp"
 #include "kit/core/BKManager.hpp"
@@ -97,6 +100,9 @@ void AdsManager::onCreate() {
     if (iInterstitial) {
         iInterstitial->gameObject().setActive(false);
     }
+    if (AnalyticsManager* analytics = bkManager()->analyticsManager) {
+        analytics->setAdsStatus(&status_);
+    }
     if (GetInterstitialKey().empty() && GetRewardedKey().empty() && GetBannerKey().empty()) {
         BKConfig::LogWarning(engine().log(), "[Ads] not init");
         return;
@@ -106,6 +112,9 @@ void AdsManager::onCreate() {
 
 void AdsManager::onDestroy() {
     BaseManager::onDestroy();
+    if (BKManager* root = bkManager(); root && root->analyticsManager) {
+        root->analyticsManager->setAdsStatus(nullptr);
+    }
     unregisterFrom(&BKManager::adsManager);
 }
 
@@ -120,7 +129,9 @@ void AdsManager::InitMediation() {
         whileAlive(gameObject().weakSelf(), [this](const AdSdkConfiguration& configuration) {
             OnSdkInitializedEvent(configuration);
         }));
-    sdk().setUserId(engine().device().uniqueId());
+    // The analytics service's hashed device key, never the machine's own identifier.
+    RequestManager* requests = bkManager()->requestManager;
+    sdk().setUserId(requests ? requests->GetDeviceKey() : "");
     bool verbose = hasFlag(config().activeLogs, BKLogCategories::AdMediation);
     sdk().setVerboseLogging(verbose);
     sdk().setExtraParameter("disable_all_logs", verbose ? "false" : "true");
@@ -399,12 +410,55 @@ bool AdsManager::ShowRewarded(std::function<void(bool)> callback) {
     return false;
 }
 
-void AdsManager::reportToAnalytics(AdEvent) {
-    // Seam: the analytics service counts these session events once it takes them.
+void AdsManager::reportToAnalytics(AdEvent event) {
+    AnalyticsManager* analytics = bkManager()->analyticsManager;
+    if (!analytics) {
+        return;
+    }
+    switch (event) {
+    case AdEvent::BannerShow:
+        analytics->BannerShow();
+        return;
+    case AdEvent::BannerClick:
+        analytics->BannerClick();
+        return;
+    case AdEvent::InterstitialShow:
+        analytics->InterstitialShow();
+        return;
+    case AdEvent::InterstitialClick:
+        analytics->InterstitialClick();
+        return;
+    case AdEvent::RewardedShow:
+        analytics->RewardedShow();
+        return;
+    case AdEvent::RewardedClick:
+        analytics->RewardedClick();
+        return;
+    }
 }
 
-void AdsManager::OnAdRevenuePaidEvent(RevenueList, const AdInfo&) {
-    // Seam: the revenue record goes into the open analytics session once it keeps them.
+AdData AdsManager::revenueRecord(const AdInfo& info) const {
+    AdData ad;
+    ad.revenue = static_cast<float>(info.revenue);
+    ad.country_code = sdk().sdkConfiguration().countryCode;
+    ad.network_name = info.networkName;
+    ad.network_placement = info.networkPlacement;
+    ad.placement = info.placement;
+    ad.ad_unit_id = info.adUnitIdentifier;
+    ad.creative_id = info.creativeIdentifier;
+    return ad;
+}
+
+void AdsManager::OnAdRevenuePaidEvent(RevenueList list, const AdInfo& info) {
+    AnalyticsManager* analytics = bkManager()->analyticsManager;
+    if (!analytics) {
+        return;
+    }
+    SessionData& session = analytics->GetSession();
+    std::vector<AdData>& records = list == RevenueList::Banner         ? session.ads_banner
+                                   : list == RevenueList::Interstitial ? session.ads_interstitial
+                                                                       : session.ads_rewarded;
+    records.push_back(revenueRecord(info));
 }
 
 } // namespace lf

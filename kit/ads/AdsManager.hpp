@@ -6,6 +6,7 @@
 
 #include "engine/platform/AdMediation.hpp"
 #include "kit/ads/BooleanOverride.hpp"
+#include "kit/analytics/AdData.hpp"
 #include "kit/analytics/AdsStatus.hpp"
 #include "kit/core/BaseManager.hpp"
 
@@ -111,6 +112,7 @@ private:
     enum class RevenueList { Banner, Interstitial, Rewarded };
     void reportToAnalytics(AdEvent event);
     void OnAdRevenuePaidEvent(RevenueList list, const AdInfo& info);
+    AdData revenueRecord(const AdInfo& info) const;
 
     class Status : public AdsStatus {
     public:

@@ -46,13 +46,13 @@ protected:
                                              auto& tables = kit.addComponent<I18nResourcesManager>();
                                              kit.addComponent<I18nManager>().i18NResourcesManager = &tables;
                                              kit.addComponent<ABTestingManager>();
-                                             if (addManagers) {
-                                                 addManagers(kit);
-                                             }
                                              auto& mmp = kit.addComponent<MmpManager>();
                                              kit.addComponent<NoInternetManager>();
                                              kit.addComponent<RequestManager>();
                                              kit.addComponent<AnalyticsManager>();
+                                             if (addManagers) {
+                                                 addManagers(kit);
+                                             }
                                              GameObject& b =
                                                  kit.engine().createObject("Attribution", &kit.transform());
                                              b.setActive(false);

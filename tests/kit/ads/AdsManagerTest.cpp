@@ -8,6 +8,9 @@
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/ui/Image.hpp"
+#include "kit/analytics/AnalyticsManager.hpp"
+#include "kit/analytics/RequestManager.hpp"
+#include "kit/analytics/SessionData.hpp"
 #include "support/KitFixture.hpp"
 
 namespace lf {
@@ -171,7 +174,8 @@ TEST_F(AdsTest, StartsTheSdkWithLoggingOnlyInATestBuildThatAsksForIt) {
         launchAds(false);
         EXPECT_EQ(journal, (std::vector<std::string>{"user id", c.verbose, c.quiet, "initialise"}));
         EXPECT_EQ(sdk->sdkInitialized.listenerCount(), 1u);
-        EXPECT_FALSE(sdk->userId.empty());
+        EXPECT_EQ(sdk->userId, root->requestManager->GetDeviceKey())
+            << "the hashed key, never the machine's id";
     }
 }
 
@@ -323,6 +327,7 @@ TEST_F(AdsTest, ADisplayedInterstitialFreezesTimeCountsAndClosingRestoresEveryth
     display(sdk->interstitial, kInterstitial);
     EXPECT_TRUE(ads->interstitialVisible());
     EXPECT_TRUE(ads->IsInterstitialOrRewardedVisible());
+    EXPECT_TRUE(ads->analyticsStatus().IsInterstitialOrRewardedVisible()) << "what the analytics reads";
     EXPECT_EQ(engine->time().timeScale, 0);
     EXPECT_EQ(data().GetInterstitialsNb(), 1);
 
@@ -497,6 +502,50 @@ TEST(AdsPrivacyUrl, OnlyAPlainHostNameIsTaken) {
         std::string url = AdsManager::privacyUrlFor(c.host);
         EXPECT_EQ(url, c.taken ? "https://" + std::string(c.host) + "/privacy-policy" : fallback) << c.host;
     }
+}
+
+TEST_F(AdsTest, AdEventsAndPaidRevenueGoToTheOpenAnalyticsSession) {
+    readyToShow();
+    AnalyticsManager& analytics = *root->analyticsManager;
+    AdInfo paid{kInterstitial, "House", "slot-7", "menu", "creative-3", 0.0125};
+    sdk->banner.loaded.invoke(kBanner, AdInfo{});
+    sdk->banner.clicked.invoke(kBanner, AdInfo{});
+    ads->ShowInterstitial();
+    display(sdk->interstitial, kInterstitial);
+    sdk->configuration.countryCode = "DE";
+    sdk->interstitial.revenuePaid.invoke(kInterstitial, paid);
+    sdk->interstitial.clicked.invoke(kInterstitial, paid);
+    hide(sdk->interstitial, kInterstitial);
+    ads->ShowRewarded([](bool) {});
+    display(sdk->rewarded, kRewarded);
+    sdk->rewarded.revenuePaid.invoke(kRewarded, AdInfo{});
+    sdk->banner.revenuePaid.invoke(kBanner, AdInfo{});
+
+    const SessionData& session = analytics.GetSession();
+    auto counted = [&](const std::string& key) {
+        for (const auto& [name, n] : session.events) {
+            if (name == key) {
+                return n;
+            }
+        }
+        return 0;
+    };
+    for (const char* key :
+         {"banner_show", "banner_click", "interstitial_show", "interstitial_click", "rewarded_show"}) {
+        EXPECT_EQ(counted(key), 1) << key;
+    }
+    ASSERT_EQ(session.ads_interstitial.size(), 1u);
+    const AdData& record = session.ads_interstitial[0];
+    EXPECT_FLOAT_EQ(record.revenue, 0.0125f);
+    EXPECT_EQ(record.country_code, "DE") << "read when the revenue came";
+    EXPECT_EQ(record.network_name, "House");
+    EXPECT_EQ(record.network_placement, "slot-7");
+    EXPECT_EQ(record.placement, "menu");
+    EXPECT_EQ(record.ad_unit_id, kInterstitial);
+    EXPECT_EQ(record.creative_id, "creative-3");
+    EXPECT_FALSE(record.currency);
+    EXPECT_EQ(session.ads_rewarded.size(), 1u);
+    EXPECT_EQ(session.ads_banner.size(), 1u);
 }
 
 TEST_F(AdsTest, AnSdkThatNeverStartsSetsUpNothing) {
