@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/platform/AdMediation.hpp"
 #include "kit/ab/ABTestingManager.hpp"
+#include "kit/ads/AdsManager.hpp"
 #include "kit/core/ADataManager.hpp"
 #include "kit/core/BKDataManager.hpp"
 #include "kit/core/BKManager.hpp"
@@ -73,7 +74,11 @@ std::string BKSettingsServices::playerSample() {
     return ab ? ab->GetPlayerSample() : std::string();
 }
 
-void BKSettingsServices::displayGDPR() {}
+void BKSettingsServices::displayGDPR() {
+    if (AdsManager* ads = root() ? root()->adsManager : nullptr) {
+        ads->DisplayGDPR();
+    }
+}
 
 const std::string& BKSettingsServices::debugPassword() {
     static const std::string none;
@@ -102,7 +107,11 @@ void BKSettingsServices::deleteAllData() {
     ADataManager(engine_.prefs()).DeleteAll(true);
 }
 
-void BKSettingsServices::setInterstitialDelayOverride(float) {}
+void BKSettingsServices::setInterstitialDelayOverride(float seconds) {
+    if (AdsManager* ads = root() ? root()->adsManager : nullptr) {
+        ads->delayInterstitialOverride = seconds;
+    }
+}
 
 void BKSettingsServices::showMediationDebugger() {
     engine_.adMediation().showMediationDebugger();

@@ -11,6 +11,7 @@
 #include "kit/analytics/AnalyticsManager.hpp"
 #include "kit/analytics/RequestManager.hpp"
 #include "kit/analytics/SessionData.hpp"
+#include "kit/settings/BKSettingsServices.hpp"
 #include "support/KitFixture.hpp"
 
 namespace lf {
@@ -488,6 +489,15 @@ TEST_F(AdsTest, GdprUsersGetTheConsentFlowAndEveryoneElseThePrivacyPage) {
                                       : std::vector<std::string>{"https://games.example/privacy-policy"});
     }
     EXPECT_EQ(ads->GetAppTrackingStatus(), "");
+}
+
+TEST_F(AdsTest, TheKitPanelsPrivacyButtonAndDelayToolReachTheController) {
+    launchAds();
+    BKSettingsServices services(*engine);
+    services.setInterstitialDelayOverride(5);
+    EXPECT_EQ(ads->delayInterstitialOverride, 5);
+    services.displayGDPR();
+    EXPECT_EQ(engine->device().openedUrls(), std::vector<std::string>{AdsManager::DATA_PRIVACY_URL});
 }
 
 TEST(AdsPrivacyUrl, OnlyAPlainHostNameIsTaken) {
