@@ -13,6 +13,7 @@
 #include "engine/platform/Log.hpp"
 #include "game/hero/AllHeroManager.hpp"
 #include "game/hero/HeroAttackManager.hpp"
+#include "game/hero/HeroKinds.hpp"
 
 namespace lf {
 
@@ -20,40 +21,12 @@ namespace {
 
 using nlohmann::json;
 
-// Every per-level list is read at attack levels 0 to 3.
-constexpr size_t kLevels = 4;
 constexpr size_t kMaxLine = 12;
 constexpr size_t kNameLength = 40;
 
-std::optional<HeroKind> kindNamed(const std::string& name) {
-    if (name == "smasher") {
-        return HeroKind::Smasher;
-    }
-    if (name == "thrower") {
-        return HeroKind::Thrower;
-    }
-    if (name == "laser") {
-        return HeroKind::Laser;
-    }
-    return std::nullopt;
-}
-
-// A short list is padded with its last entry (or the built-in one) and reported.
-std::vector<float> readLevels(const DataEntry& hero, const char* key, const std::vector<float>& fallback,
-                              float min, float max, const std::string& who, Log& log) {
-    std::vector<float> list = hero.numbers(key, fallback, min, max, kLevels);
-    if (list.size() >= kLevels) {
-        return list;
-    }
-    log.error("heroes.json: " + who + " needs " + std::to_string(kLevels) + " entries in " + key);
-    float last = list.empty() ? fallback.back() : list.back();
-    list.resize(kLevels, last);
-    return list;
-}
-
 std::optional<HeroSetup> readHero(const json& kinds, const DataEntry& entry, size_t index, Log& log) {
     std::string kindName = entry.text("kind", "", kNameLength);
-    std::optional<HeroKind> kind = kindNamed(kindName);
+    const HeroKindEntry* kind = HeroKinds::named(kindName);
     if (!kind) {
         log.error("heroes.json: unknown hero kind \"" + kindName + "\"");
         return std::nullopt;
@@ -67,21 +40,15 @@ std::optional<HeroSetup> readHero(const json& kinds, const DataEntry& entry, siz
     DataEntry hero = entry.withValues(merged);
 
     HeroSetup s;
-    s.kind = *kind;
+    s.kind = kind->kind;
     s.name = hero.text("name", kindName + " " + std::to_string(index + 1), kNameLength);
     s.x = hero.number("x", s.x, -2.2f, 2.2f);
     s.patternDelay = hero.number("patternDelay", s.patternDelay, 0, 10);
     s.activated = hero.flag("activated", index == 0);
     s.timetoAttack = hero.number("timetoAttack", s.timetoAttack, 0.1f, 60);
     s.attackDelayByLevel =
-        readLevels(hero, "attackDelayByLevel", s.attackDelayByLevel, 0.1f, 60, s.name, log);
-    if (s.kind == HeroKind::Smasher) {
-        s.speedByLevel = readLevels(hero, "smashSpeedByLevel", s.speedByLevel, 0.1f, 10, s.name, log);
-        s.travelTimeByLevel =
-            readLevels(hero, "travelTimeByLevel", s.travelTimeByLevel, 0.1f, 10, s.name, log);
-    } else if (s.kind == HeroKind::Laser) {
-        s.speedByLevel = readLevels(hero, "animationSpeedByLevel", s.speedByLevel, 0.1f, 10, s.name, log);
-    }
+        HeroKinds::readLevels(hero, "attackDelayByLevel", s.attackDelayByLevel, 0.1f, 60, s.name, log);
+    kind->readValues(hero, s, log);
     s.sound = hero.text("sound", s.sound, kNameLength);
     s.body = hero.color("body", s.body);
     s.head = hero.color("head", s.head);

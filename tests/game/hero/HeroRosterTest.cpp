@@ -125,7 +125,7 @@ TEST_F(HeroKills, EachKindKillsAnEnemyStandingInItsPath) {
         {HeroKind::Smasher, 8, 4, 1}, // the smash takes 100
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.kind) * 10 + c.health);
+        SCOPED_TRACE(std::string(c.kind.name()) + " " + std::to_string(c.health));
         relaunch();
         buildManagers();
         addRunUi({60}, {40});
