@@ -1,5 +1,6 @@
 #include "app/CommandLine.hpp"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +38,19 @@ bool parseShowAd(const std::string& text, ShowAdRequest& out) {
     return parseSeconds(text.substr(at + 1), out.gameSeconds);
 }
 
+// The kit's codes are two capitals ("FR"); "fr" is taken as "FR".
+bool parseLanguage(const std::string& text, std::string& out) {
+    if (text.size() != 2 || !std::isalpha(static_cast<unsigned char>(text[0])) ||
+        !std::isalpha(static_cast<unsigned char>(text[1]))) {
+        return false;
+    }
+    out.clear();
+    for (char c : text) {
+        out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+    return true;
+}
+
 } // namespace
 
 std::filesystem::path CommandLine::defaultDataDir() {
@@ -50,9 +64,10 @@ std::filesystem::path CommandLine::defaultDataDir() {
 }
 
 std::string CommandLine::usage() {
-    return "usage: lanternfall [--headless] [--data-dir DIR] [--content DIR] [--seconds N] [--autoplay]\n"
-           "                  [--seed N] [--summary] [--screenshot FILE] [--analytics-url URL] [--verbose]\n"
-           "                  [--help]\n"
+    return "usage: lanternfall [--headless] [--data-dir DIR] [--content DIR] [--language CODE] [--seconds "
+           "N]\n"
+           "                  [--autoplay] [--seed N] [--summary] [--screenshot FILE] [--analytics-url URL]\n"
+           "                  [--verbose] [--help]\n"
            "testers:          [--show-ad interstitial|rewarded@SECONDS]... [--ads-fault "
            "load|display|never-init]\n";
 }
@@ -100,6 +115,15 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 return r;
             }
             o.contentDir = v;
+        } else if (a == "--language") {
+            if (!value(v)) {
+                return r;
+            }
+            if (!parseLanguage(v, o.language)) {
+                r.error =
+                    "option --language needs a language code of two letters such as FR, not '" + v + "'";
+                return r;
+            }
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) {

@@ -21,6 +21,7 @@ struct CommandLine {
     bool headless = false;
     std::filesystem::path dataDir;
     std::filesystem::path contentDir; // the designers' data files; empty: found beside the program
+    std::string language;             // stored as the player's language before the first scene; "FR"
     std::optional<double> seconds;
     bool autoplay = false;
     uint64_t seed = 1;

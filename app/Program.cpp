@@ -17,9 +17,12 @@
 #include "content/scenes/SceneCatalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/storage/PrefsStore.hpp"
 #include "kit/ads/HouseAdNetwork.hpp"
 #include "kit/core/BKBootstrapper.hpp"
 #include "kit/core/BKConfig.hpp"
+#include "kit/core/BKManager.hpp"
+#include "kit/i18n/I18nManager.hpp"
 
 namespace lf {
 
@@ -85,6 +88,8 @@ int Program::run(const std::vector<std::string>& args) {
     engine->log().setEcho(options.verbose);
     size_t logged = engine->log().entries().size();
     auto data = std::make_shared<const ContentData>(ContentData::load(contentDirFor(options), engine->log()));
+    auto kitConfig = std::make_shared<BKConfig>(
+        BKConfig::load(KitTemplate::configFile(contentDirFor(options)), engine->log()));
     showContentProblems(engine->log(), logged);
     if (!data->problem.empty()) {
         std::cerr << "lanternfall: cannot play: " << data->problem << "\n";
@@ -92,8 +97,6 @@ int Program::run(const std::vector<std::string>& args) {
     }
     auto sounds = std::make_shared<const SoundBank>(SoundBank::synthesize());
     SceneCatalog::registerAll(*engine, data, sounds);
-    auto kitConfig = std::make_shared<BKConfig>(
-        BKConfig::load(KitTemplate::configFile(ContentData::defaultDir()), engine->log()));
     if (options.analyticsUrl) {
         kitConfig->analyticsBaseUrl = *options.analyticsUrl;
     }
@@ -103,7 +106,10 @@ int Program::run(const std::vector<std::string>& args) {
         adSettings.fault = *fault;
     }
     engine->setAdMediation(std::make_unique<HouseAdNetwork>(*engine, adSettings, options.seed));
-    BKBootstrapper::ExecuteBKManager(*engine);
+    BKManager* kit = BKBootstrapper::ExecuteBKManager(*engine);
+    if (kit && kit->i18nManager && !options.language.empty()) {
+        kit->i18nManager->SetLanguage(options.language);
+    }
     engine->loadScene(0);
 
     Autoplayer autoplayer;
@@ -135,6 +141,8 @@ int Program::run(const std::vector<std::string>& args) {
     engine->quit();
     if (options.summary) {
         std::cout << Summary::json(*engine) << std::endl;
+        // The summary's question may have drawn the A/B sample; it is the player's for good.
+        engine->prefs().flush();
     }
     return code;
 }

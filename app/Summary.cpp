@@ -11,9 +11,11 @@
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/TutorialManager.hpp"
 #include "game/ui/InGameUIManager.hpp"
+#include "kit/ab/ABTestingManager.hpp"
 #include "kit/ads/AdsManager.hpp"
 #include "kit/core/BKDataManager.hpp"
 #include "kit/core/BKManager.hpp"
+#include "kit/i18n/I18nManager.hpp"
 
 namespace lf {
 
@@ -79,6 +81,18 @@ std::string Summary::json(Engine& engine) {
         j["enemiesAlive"] = spawner->allSpawnedEnemies.size();
     }
     addAds(j);
+    if (BKManager* kit = BKManager::instance) {
+        if (kit->i18nManager) {
+            j["language"] = kit->i18nManager->GetLanguage();
+        }
+        if (kit->abTestingManager) {
+            j["abSample"] = kit->abTestingManager->GetPlayerSample();
+        }
+        j["launchCount"] = kit->GetPlayerLaunchCount();
+        if (kit->dataManager) {
+            j["gameCount"] = kit->dataManager->GetPlayerGameCount();
+        }
+    }
     j["gameSeconds"] = std::round(engine.time().time * 1000.0) / 1000.0;
     return j.dump();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 
 #include <SDL2/SDL.h>
@@ -60,6 +61,60 @@ uint8_t PatternTextures::texel(Pattern pattern, int x, int y) {
     return 255;
 }
 
+std::optional<PatternTextures::Flag> PatternTextures::parseFlag(const std::string& name) {
+    // "flag:h:RRGGBB-RRGGBB[:RRGGBB]"
+    if (name.rfind("flag:", 0) != 0 || name.size() < 8 || (name[5] != 'h' && name[5] != 'v') ||
+        name[6] != ':') {
+        return std::nullopt;
+    }
+    auto hex = [](const std::string& text) -> std::optional<uint32_t> {
+        bool digits =
+            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+        if (text.size() != 6 || !digits) {
+            return std::nullopt;
+        }
+        return static_cast<uint32_t>(std::stoul(text, nullptr, 16));
+    };
+    Flag flag;
+    flag.vertical = name[5] == 'v';
+    std::string rest = name.substr(7);
+    size_t colon = rest.find(':');
+    std::string bands = rest.substr(0, colon);
+    for (size_t start = 0;;) {
+        size_t dash = bands.find('-', start);
+        auto color = hex(bands.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
+        if (!color) {
+            return std::nullopt;
+        }
+        flag.bands.push_back(*color);
+        if (dash == std::string::npos) {
+            break;
+        }
+        start = dash + 1;
+    }
+    if (colon != std::string::npos) {
+        flag.cross = hex(rest.substr(colon + 1));
+        if (!flag.cross) {
+            return std::nullopt;
+        }
+    }
+    return flag;
+}
+
+uint32_t PatternTextures::flagTexel(const Flag& flag, int x, int y) {
+    constexpr int kCrossHalfWidth = kSize / 10;
+    uint32_t rgb = 0xFFFFFF;
+    if (flag.cross &&
+        (std::abs(x - kSize / 2) < kCrossHalfWidth || std::abs(y - kSize / 2) < kCrossHalfWidth)) {
+        rgb = *flag.cross;
+    } else if (!flag.bands.empty()) {
+        int along = flag.vertical ? x : y;
+        size_t band = static_cast<size_t>(along) * flag.bands.size() / kSize;
+        rgb = flag.bands[std::min(band, flag.bands.size() - 1)];
+    }
+    return 0xFF000000u | rgb;
+}
+
 SDL_Texture* PatternTextures::get(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) {
         return it->second;
@@ -83,10 +138,15 @@ SDL_Texture* PatternTextures::make(const std::string& name) {
         return nullptr;
     }
     Pattern pattern = patternFor(name);
+    std::optional<Flag> flag = parseFlag(name);
     SDL_LockSurface(surface);
     for (int y = 0; y < kSize; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < kSize; ++x) {
+            if (flag) {
+                row[x] = flagTexel(*flag, x, y);
+                continue;
+            }
             uint32_t g = texel(pattern, x, y);
             row[x] = 0xFF000000u | (g << 16) | (g << 8) | g;
         }

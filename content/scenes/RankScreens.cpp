@@ -94,7 +94,7 @@ void buildGiftBox(UiFactory& ui, Transform& parent, const std::string& name, Vec
 
 // The parts every rank row shares: background, rank, flag and name.
 PlayerRankInfo& buildRankRow(GameObject& row, Color background, Color textColor) {
-    UiFactory ui(row.engine());
+    UiFactory ui(row.engine(), UiFactory::Captions::Translated);
     row.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 0}, kRowSize);
     auto& image = row.addComponent<Image>();
     image.color = background;
@@ -117,7 +117,7 @@ Template rivalRowTemplate() {
 
 Template giftRowTemplate(bool claimed) {
     return {claimed ? "GiftTakenRow" : "GiftRow", [claimed](GameObject& row) {
-                UiFactory ui(row.engine());
+                UiFactory ui(row.engine(), UiFactory::Captions::Translated);
                 row.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 0}, kRowSize);
                 auto& image = row.addComponent<Image>();
                 image.color = claimed ? kClaimedRow : kGiftRow;
@@ -127,8 +127,8 @@ Template giftRowTemplate(bool claimed) {
                     row.setTag("Gift");
                     buildGiftBox(ui, row.transform(), "Box", {-150, 0}, 34);
                 }
-                ui.text(row.transform(), "Label", claimed ? "GIFT CLAIMED" : "GIFT", {0.5f, 0.5f}, {20, 0},
-                        {260, 36}, 22, claimed ? kFaint : Color::white())
+                ui.label(row.transform(), "Label", claimed ? "GIFT CLAIMED" : "GIFT", {0.5f, 0.5f}, {20, 0},
+                         {260, 36}, 22, claimed ? kFaint : Color::white())
                     .bold = true;
             }};
 }
@@ -144,7 +144,7 @@ GameObject& buildPlayerRow(Engine& engine, Transform& rows, const StageLook& loo
     PlayerRankInfo& info = buildRankRow(row, look.accent, Color{0.1f, 0.08f, 0.05f, 1});
     info.flagImage->color = Color{0.95f, 0.95f, 0.95f};
     info.playerNameText->bold = true;
-    UiFactory ui(engine);
+    UiFactory ui(engine, UiFactory::Captions::Translated);
     GameObject& icon = engine.createObject("GiftIcon", &row.transform());
     icon.addComponent<RectTransform>().place({0.5f, 0.5f}, {180, 0}, {36, 36});
     buildGiftBox(ui, icon.transform(), "Box", {0, 0}, 30);
@@ -190,11 +190,11 @@ std::shared_ptr<AnimationClip> burstClip(int coins) {
 }
 
 void buildGiftPopup(Engine& engine, Transform& screen, RankUIManager& rank, const StageLook& look) {
-    UiFactory ui(engine);
+    UiFactory ui(engine, UiFactory::Captions::Translated);
     Image& popup = ui.fullPanel(screen, "GiftPanel", Color{0, 0, 0, 0.8f});
     Image& card = ui.panel(popup.transform(), "Card", {0.5f, 0.5f}, {0, 0}, {400, 420}, kBoard, 24);
     Transform& c = card.transform();
-    ui.text(c, "Title", "RANK GIFT!", {0.5f, 1}, {0, -50}, {360, 60}, 40, look.accent).bold = true;
+    ui.label(c, "Title", "RANK GIFT!", {0.5f, 1}, {0, -50}, {360, 60}, 40, look.accent).bold = true;
 
     GameObject& opening = engine.createObject("GiftAnimation", &c);
     opening.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, -10}, {160, 160});
@@ -206,8 +206,8 @@ void buildGiftPopup(Engine& engine, Transform& screen, RankUIManager& rank, cons
     GameObject& character = engine.createObject("RareCharacterReward", &c);
     character.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, -10}, {360, 260});
     buildFace(ui, character.transform(), kFaceCount, {0, 30}, 150);
-    ui.text(character.transform(), "Caption", "RARE CHARACTER!", {0.5f, 0.5f}, {0, -90}, {360, 50}, 32).bold =
-        true;
+    ui.label(character.transform(), "Caption", "RARE CHARACTER!", {0.5f, 0.5f}, {0, -90}, {360, 50}, 32)
+        .bold = true;
 
     GameObject& coins = engine.createObject("CoinReward", &c);
     coins.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, -10}, {360, 260});
@@ -281,7 +281,7 @@ RankScreens::Built RankScreens::build(Engine& engine, Transform& canvas, Transfo
 }
 
 SetOpponentInfo& RankScreens::buildBanner(Engine& engine, Transform& parent, const StageLook& look) {
-    UiFactory ui(engine);
+    UiFactory ui(engine, UiFactory::Captions::Translated);
     GameObject& root = engine.createObject("OpponentBanner", &parent);
     root.addComponent<RectTransform>().stretch();
     auto& banner = root.addComponent<SetOpponentInfo>();
@@ -289,7 +289,7 @@ SetOpponentInfo& RankScreens::buildBanner(Engine& engine, Transform& parent, con
     Image& panel = passive(ui.panel(root.transform(), "OpponentInfoPanel", {0.5f, 1}, {0, -122}, {300, 56},
                                     Color{0.05f, 0.06f, 0.12f, 0.8f}, 28));
     Transform& p = panel.transform();
-    ui.text(p, "Versus", "VS", {0.5f, 0.5f}, {-118, 0}, {44, 40}, 22, look.accent).bold = true;
+    ui.label(p, "Versus", "VS", {0.5f, 0.5f}, {-118, 0}, {44, 40}, 22, look.accent).bold = true;
     for (int i = 0; i < kFaceCount; ++i) {
         GameObject& face = buildFace(ui, p, i, {-70, 0}, 42);
         face.setActive(false);
@@ -304,19 +304,19 @@ SetOpponentInfo& RankScreens::buildBanner(Engine& engine, Transform& parent, con
 }
 
 RandomOpponent& RankScreens::buildVersus(Engine& engine, Transform& canvas, const StageLook& look) {
-    UiFactory ui(engine);
+    UiFactory ui(engine, UiFactory::Captions::Translated);
     GameObject& root = engine.createObject("VersusScreen", &canvas);
     root.addComponent<RectTransform>().stretch();
     auto& versus = root.addComponent<RandomOpponent>();
 
     Image& panel = ui.fullPanel(root.transform(), "VersusPanel", Color{0.06f, 0.08f, 0.16f, 0.97f});
     Transform& p = panel.transform();
-    ui.text(p, "Title", "RANKED MATCH", {0.5f, 0.5f}, {0, 300}, {480, 60}, 40, look.accent).bold = true;
-    ui.text(p, "Versus", "VS", {0.5f, 0.5f}, {0, 40}, {140, 120}, 96).bold = true;
+    ui.label(p, "Title", "RANKED MATCH", {0.5f, 0.5f}, {0, 300}, {480, 60}, 40, look.accent).bold = true;
+    ui.label(p, "Versus", "VS", {0.5f, 0.5f}, {0, 40}, {140, 120}, 96).bold = true;
 
     GameObject& you = buildFace(ui, p, 0, {-140, 40}, 150);
     versus.playerFaces.push_back(&you);
-    ui.text(p, "PlayerName", "You", {0.5f, 0.5f}, {-140, -80}, {220, 50}, 32).bold = true;
+    ui.label(p, "PlayerName", "You", {0.5f, 0.5f}, {-140, -80}, {220, 50}, 32).bold = true;
 
     for (int i = 0; i < kFaceCount; ++i) {
         GameObject& face = buildFace(ui, p, i, {140, 40}, 150);
@@ -325,8 +325,8 @@ RandomOpponent& RankScreens::buildVersus(Engine& engine, Transform& canvas, cons
     }
     versus.opponentNameText = &ui.text(p, "OpponentName", "", {0.5f, 0.5f}, {140, -80}, {220, 50}, 32);
     versus.opponentNameText->bold = true;
-    versus.searchingText = &ui.text(p, "SearchingText", "SEARCHING FOR AN OPPONENT...", {0.5f, 0.5f},
-                                    {0, -250}, {500, 50}, 28, kFaint);
+    versus.searchingText = &ui.label(p, "SearchingText", "SEARCHING FOR AN OPPONENT...", {0.5f, 0.5f},
+                                     {0, -250}, {500, 50}, 28, kFaint);
 
     auto& animation = root.addComponent<ClipPlayer>();
     animation.addClip(versusOutClip(*panel.gameObject().getComponent<RectTransform>()));
@@ -336,7 +336,7 @@ RandomOpponent& RankScreens::buildVersus(Engine& engine, Transform& canvas, cons
 
 RankUIManager& RankScreens::buildRankScreen(Engine& engine, Transform& panel, const StageLook& look,
                                             std::function<void()> nextMatch) {
-    UiFactory ui(engine);
+    UiFactory ui(engine, UiFactory::Captions::Translated);
     GameObject& root = engine.createObject("RankScreen", &panel);
     root.addComponent<RectTransform>().stretch();
     auto& rank = root.addComponent<RankUIManager>();

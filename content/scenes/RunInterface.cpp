@@ -15,6 +15,7 @@
 #include "game/flow/TutorialManager.hpp"
 #include "game/hero/AllHeroManager.hpp"
 #include "game/ui/InGameUIManager.hpp"
+#include "kit/i18n/I18nManager.hpp"
 
 namespace lf {
 
@@ -26,7 +27,8 @@ constexpr Color kHint{0, 0, 0, 0.55f};
 } // namespace
 
 RunInterface::RunInterface(Engine& engine, Battlefield& field, const StageLook& look, GameManager& game)
-    : engine_(engine), field_(field), look_(look), game_(game), ui_(engine) {}
+    : engine_(engine), field_(field), look_(look), game_(game), ui_(engine, UiFactory::Captions::Translated) {
+}
 
 void RunInterface::build(Transform& page, Transform& canvas, Text& coinCounter) {
     InGameUIManager& run = *field_.runUi;
@@ -36,8 +38,8 @@ void RunInterface::build(Transform& page, Transform& canvas, Text& coinCounter) 
     // The boost button covers the battlefield: tapping anywhere on the lane speeds it up.
     boost_ = &ui_.button(page, "BoostButton", "", {0.5f, 0.5f}, {0, 40}, {540, 430}, Color{1, 1, 1, 0.0f}, {},
                          false);
-    ui_.text(boost_->transform(), "BoostHint", "TAP TO BOOST", {0.5f, 0}, {0, 24}, {300, 30}, 20,
-             Color{1, 1, 1, 0.45f});
+    ui_.label(boost_->transform(), "BoostHint", "TAP TO BOOST", {0.5f, 0}, {0, 24}, {300, 30}, 20,
+              Color{1, 1, 1, 0.45f});
     field_.speed->clickButton = boost_;
 
     Image& bar = ui_.panel(page, "StageBar", {0.5f, 1}, {0, -40}, {440, 56}, kCard, 16);
@@ -58,9 +60,11 @@ void RunInterface::build(Transform& page, Transform& canvas, Text& coinCounter) 
     EnemySpawner& spawner = *field_.spawner;
     Color faint{1, 1, 1, 0.5f};
     spawner.totalEnemiesSpawnedText =
-        &ui_.text(page, "TotalSpawned", "Total Enemies Spawned: 0", {0, 1}, {110, -84}, {200, 20}, 12, faint);
-    spawner.totalEnemiesInSceneText = &ui_.text(page, "TotalInScene", "Total Enemies In Scene: 0", {1, 1},
-                                                {-110, -84}, {200, 20}, 12, faint);
+        &ui_.text(page, "TotalSpawned", I18nManager::Translate("Total Enemies Spawned:") + " 0", {0, 1},
+                  {110, -84}, {200, 20}, 12, faint);
+    spawner.totalEnemiesInSceneText =
+        &ui_.text(page, "TotalInScene", I18nManager::Translate("Total Enemies In Scene:") + " 0", {1, 1},
+                  {-110, -84}, {200, 20}, 12, faint);
 
     enemyButton_ = &upgradeButton(page, "EnemyLevelButton", "ENEMIES", -175, run.txt_CurrentEnemyLevel,
                                   run.txt_CurrentEnemyLevelCost, run.gameobj_Footer_EnemyLevel,
@@ -95,9 +99,9 @@ Button& RunInterface::upgradeButton(Transform& parent, const char* name, const c
                                     Text*& levelLabel, Text*& priceLabel, GameObject*& footer,
                                     GameObject*& maxBadge) {
     Button& b = ui_.button(parent, name, "", {0.5f, 0}, {x, 85}, {165, 150}, kCard, {});
-    ui_.text(b.transform(), "Title", title, {0.5f, 1}, {0, -22}, {150, 30}, 20).bold = true;
-    ui_.text(b.transform(), "LevelCaption", "LEVEL", {0.5f, 0.5f}, {0, 14}, {150, 20}, 14,
-             Color{1, 1, 1, 0.6f});
+    ui_.label(b.transform(), "Title", title, {0.5f, 1}, {0, -22}, {150, 30}, 20).bold = true;
+    ui_.label(b.transform(), "LevelCaption", "LEVEL", {0.5f, 0.5f}, {0, 14}, {150, 20}, 14,
+              Color{1, 1, 1, 0.6f});
     levelLabel = &ui_.text(b.transform(), "Level", "0", {0.5f, 0.5f}, {0, -10}, {150, 36}, 30);
     levelLabel->bold = true;
     Image& foot = ui_.panel(b.transform(), "Footer", {0.5f, 0}, {0, 24}, {145, 36}, kFooter, 12);
@@ -109,7 +113,7 @@ Button& RunInterface::upgradeButton(Transform& parent, const char* name, const c
     footer = &foot.gameObject();
     Image& badge = ui_.panel(b.transform(), "Max", {0.5f, 0}, {0, 24}, {120, 36}, kMaxBadge, 12);
     badge.raycastTarget = false;
-    ui_.text(badge.transform(), "MaxText", "MAX", {0.5f, 0.5f}, {0, 0}, {120, 30}, 22).bold = true;
+    ui_.label(badge.transform(), "MaxText", "MAX", {0.5f, 0.5f}, {0, 0}, {120, 30}, 22).bold = true;
     badge.gameObject().setActive(false);
     maxBadge = &badge.gameObject();
     return b;
@@ -122,12 +126,12 @@ void RunInterface::buildTutorial(Transform& page) {
     Image& buy =
         ui_.panel(layer.transform(), "TutorialPanel1", {0.5f, 0}, {-110, 370}, {300, 110}, kHint, 18);
     buy.raycastTarget = false;
-    ui_.text(buy.transform(), "Text", "Buy your first enemies!\nTap ENEMIES below", {0.5f, 0.5f}, {0, 0},
-             {280, 90}, 22);
+    ui_.label(buy.transform(), "Text", "Buy your first enemies!\nTap ENEMIES below", {0.5f, 0.5f}, {0, 0},
+              {280, 90}, 22);
     Image& tap = ui_.panel(layer.transform(), "TutorialPanel2", {0.5f, 0.5f}, {0, 35}, {320, 110}, kHint, 18);
     tap.raycastTarget = false;
-    ui_.text(tap.transform(), "Text", "Tap the battlefield\nto speed it up!", {0.5f, 0.5f}, {0, 0}, {300, 90},
-             24);
+    ui_.label(tap.transform(), "Text", "Tap the battlefield\nto speed it up!", {0.5f, 0.5f}, {0, 0},
+              {300, 90}, 24);
     buy.gameObject().setActive(false);
     tap.gameObject().setActive(false);
     field_.tutorial->tutorialPanels = {&buy.gameObject(), &tap.gameObject()};
@@ -135,7 +139,8 @@ void RunInterface::buildTutorial(Transform& page) {
 
 void RunInterface::buildNextStagePanel(Transform& canvas) {
     Image& panel = ui_.fullPanel(canvas, "NextStagePanel", Color{0.04f, 0.1f, 0.2f, 0.88f});
-    ui_.text(panel.transform(), "Title", "STAGE CLEARED!", {0.5f, 0.5f}, {0, 140}, {500, 80}, 46).bold = true;
+    ui_.label(panel.transform(), "Title", "STAGE CLEARED!", {0.5f, 0.5f}, {0, 140}, {500, 80}, 46).bold =
+        true;
     GameManager* game = &game_;
     GameObject* panelObject = &panel.gameObject();
     // The rank screen of the level-complete panel takes it from here to the next stage.

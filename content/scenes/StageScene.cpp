@@ -41,7 +41,7 @@ AudioSource& addSource(Engine& engine, Transform& parent, const char* name) {
 
 StageScene::StageScene(Engine& engine, const ContentData& data, const SoundBank& sounds, int stageIndex)
     : engine_(engine), data_(data), sounds_(sounds), stage_(stageIndex), look_(data.stages.at(stageIndex)),
-      ui_(engine) {}
+      ui_(engine, UiFactory::Captions::Translated) {}
 
 void StageScene::build() {
     // The sound manager's scene start creates the sound and music settings on a first launch; it
@@ -138,7 +138,7 @@ void StageScene::buildTopBar(Transform& canvas) {
     rewardText.bold = true;
     menus_->coinText = &rewardText;
 
-    Text& title = ui_.text(canvas, "StageName", look_.name, {0.5f, 1}, {0, -48}, {130, 36}, 18);
+    Text& title = ui_.label(canvas, "StageName", look_.name, {0.5f, 1}, {0, -48}, {130, 36}, 18);
     title.color = Color{1, 1, 1, 0.9f};
 
     UIManager* menus = menus_;
@@ -174,7 +174,7 @@ void StageScene::buildBottomMenu(Transform& canvas) {
         record.lockImage = &ui_.panel(tab.transform(), "Lock", {1, 1}, {-18, -18}, {24, 24}, kSwitchOff, 6);
         record.lockImage->gameObject().setActive(false);
         record.buttonNameText =
-            &ui_.text(tab.transform(), "Caption", names[i], {0.5f, 0}, {0, 30}, {tabWidth, 30}, 22);
+            &ui_.label(tab.transform(), "Caption", names[i], {0.5f, 0}, {0, 30}, {tabWidth, 30}, 22);
         record.buttonNameText->bold = true;
 
         GameObject& page = engine_.createObject("Page " + names[i], &canvas);
@@ -184,7 +184,8 @@ void StageScene::buildBottomMenu(Transform& canvas) {
             battlePage_ = &page.transform();
         } else {
             Image& backdrop = ui_.fullPanel(page.transform(), "Backdrop", Color{0.1f, 0.12f, 0.2f, 0.85f});
-            ui_.text(backdrop.transform(), "Title", names[i], {0.5f, 1}, {0, -60}, {400, 60}, 40).bold = true;
+            ui_.label(backdrop.transform(), "Title", names[i], {0.5f, 1}, {0, -60}, {400, 60}, 40).bold =
+                true;
         }
         menus_->mainMenuBottomUIs.push_back(record);
     }
@@ -196,7 +197,7 @@ void StageScene::buildSettingsPanel(Transform& canvas) {
     Image& panel = ui_.fullPanel(canvas, "SettingsPanel", Color{0.02f, 0.03f, 0.08f, 0});
     menus_->settingsPanel = &panel;
     Image& box = ui_.panel(panel.transform(), "Box", {0.5f, 0.5f}, {0, 0}, {440, 560}, kBoxColor, 24);
-    ui_.text(box.transform(), "Title", "SETTINGS", {0.5f, 1}, {0, -50}, {400, 60}, 40).bold = true;
+    ui_.label(box.transform(), "Title", "SETTINGS", {0.5f, 1}, {0, -50}, {400, 60}, 40).bold = true;
 
     GameManager* game = game_;
     const char* labels[] = {"SOUND", "VIBRATION", "MUSIC"};
@@ -204,8 +205,8 @@ void StageScene::buildSettingsPanel(Transform& canvas) {
                                        [game] { game->ToggleMusic(); }};
     for (int i = 0; i < 3; ++i) {
         float y = 130 - 90.0f * i;
-        ui_.text(box.transform(), std::string(labels[i]) + " Label", labels[i], {0.5f, 0.5f}, {-90, y},
-                 {200, 50}, 28)
+        ui_.label(box.transform(), std::string(labels[i]) + " Label", labels[i], {0.5f, 0.5f}, {-90, y},
+                  {200, 50}, 28)
             .align = TextAlign::Left;
         Button& sw = ui_.button(box.transform(), std::string(labels[i]) + " Switch", "", {0.5f, 0.5f},
                                 {120, y}, {120, 52}, kSwitchOff, toggles[i]);
@@ -248,13 +249,13 @@ void StageScene::buildSettingsPanel(Transform& canvas) {
 void StageScene::buildEndPanels(Transform& canvas) {
     // The rank screens (with their next-match buttons) are built into these panels afterwards.
     Image& complete = ui_.fullPanel(canvas, "LevelCompletePanel", Color{0.05f, 0.22f, 0.12f, 0});
-    ui_.text(complete.transform(), "Title", "LEVEL COMPLETE!", {0.5f, 0.5f}, {0, 410}, {500, 80}, 48).bold =
+    ui_.label(complete.transform(), "Title", "LEVEL COMPLETE!", {0.5f, 0.5f}, {0, 410}, {500, 80}, 48).bold =
         true;
     complete.gameObject().setActive(false);
     menus_->levelCompletePanel = &complete;
 
     Image& over = ui_.fullPanel(canvas, "GameOverPanel", Color{0.25f, 0.05f, 0.06f, 0});
-    ui_.text(over.transform(), "Title", "GAME OVER", {0.5f, 0.5f}, {0, 410}, {500, 80}, 52).bold = true;
+    ui_.label(over.transform(), "Title", "GAME OVER", {0.5f, 0.5f}, {0, 410}, {500, 80}, 52).bold = true;
     over.gameObject().setActive(false);
     menus_->gameOverPanel = &over;
 }

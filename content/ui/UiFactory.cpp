@@ -1,5 +1,8 @@
 #include "content/ui/UiFactory.hpp"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/core/Engine.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -9,6 +12,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/presentation/ButtonClickSound.hpp"
+#include "kit/i18n/I18nElement.hpp"
 
 namespace lf {
 
@@ -48,6 +52,13 @@ Text& UiFactory::text(Transform& parent, const std::string& name, const std::str
     return t;
 }
 
+Text& UiFactory::label(Transform& parent, const std::string& name, const std::string& key, Vec2 anchor,
+                       Vec2 position, Vec2 size, float fontSize, Color color) {
+    Text& t = text(parent, name, key, anchor, position, size, fontSize, color);
+    t.gameObject().addComponent<I18nElement>();
+    return t;
+}
+
 Button& UiFactory::button(Transform& parent, const std::string& name, const std::string& caption, Vec2 anchor,
                           Vec2 position, Vec2 size, Color color, std::function<void()> onClick,
                           bool clickSound) {
@@ -62,9 +73,14 @@ Button& UiFactory::button(Transform& parent, const std::string& name, const std:
         o.addComponent<ButtonClickSound>();
     }
     if (!caption.empty()) {
-        Text& label =
-            text(o.transform(), name + " Label", caption, {0.5f, 0.5f}, {0, 0}, size, size.y * 0.42f);
-        label.bold = true;
+        // Symbols such as the gear are not words of any language.
+        bool words =
+            captions_ == Captions::Translated &&
+            std::any_of(caption.begin(), caption.end(), [](unsigned char c) { return std::isalpha(c); });
+        Text& captionText =
+            words ? label(o.transform(), name + " Label", caption, {0.5f, 0.5f}, {0, 0}, size, size.y * 0.42f)
+                  : text(o.transform(), name + " Label", caption, {0.5f, 0.5f}, {0, 0}, size, size.y * 0.42f);
+        captionText.bold = true;
     }
     return b;
 }

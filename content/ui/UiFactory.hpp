@@ -19,7 +19,11 @@ class InputField;
 // Builds the scene's interface elements with a consistent look, so scene code reads as layout.
 class UiFactory {
 public:
-    explicit UiFactory(Engine& engine) : engine_(engine) {}
+    enum class Captions { Fixed, Translated };
+
+    // With Translated captions, every button caption that holds a word follows the language.
+    explicit UiFactory(Engine& engine, Captions captions = Captions::Fixed)
+        : engine_(engine), captions_(captions) {}
 
     GameObject& canvas(const std::string& name, int sortOrder);
     // A filled rectangle centred on its anchor point.
@@ -29,6 +33,9 @@ public:
     Image& fullPanel(Transform& parent, const std::string& name, Color color);
     Text& text(Transform& parent, const std::string& name, const std::string& content, Vec2 anchor,
                Vec2 position, Vec2 size, float fontSize, Color color = Color::white());
+    // A text that follows the language: its content is the key of its translation.
+    Text& label(Transform& parent, const std::string& name, const std::string& key, Vec2 anchor,
+                Vec2 position, Vec2 size, float fontSize, Color color = Color::white());
     // A rounded button with a caption; menu buttons also click audibly.
     Button& button(Transform& parent, const std::string& name, const std::string& caption, Vec2 anchor,
                    Vec2 position, Vec2 size, Color color, std::function<void()> onClick,
@@ -42,6 +49,7 @@ public:
 
 private:
     Engine& engine_;
+    Captions captions_;
 };
 
 } // namespace lf

@@ -11,6 +11,7 @@
 #include "game/enemy/SpeedController.hpp"
 #include "game/flow/TutorialManager.hpp"
 #include "game/ui/InGameUIManager.hpp"
+#include "kit/i18n/I18nManager.hpp"
 
 namespace lf {
 
@@ -51,7 +52,8 @@ void EnemySpawner::onFrame() {
         timeSinceLastSpawn = 0;
     }
     if (totalEnemiesInSceneText) {
-        totalEnemiesInSceneText->text = "Total Enemies In Scene: " + std::to_string(allSpawnedEnemies.size());
+        totalEnemiesInSceneText->text = I18nManager::Translate("Total Enemies In Scene:") + " " +
+                                        std::to_string(allSpawnedEnemies.size());
     }
 }
 
@@ -103,7 +105,8 @@ void EnemySpawner::SpawnRow() {
     }
     ++currentRow;
     if (totalEnemiesSpawnedText) {
-        totalEnemiesSpawnedText->text = "Total Enemies Spawned: " + std::to_string(totalEnemiesSpawned);
+        totalEnemiesSpawnedText->text =
+            I18nManager::Translate("Total Enemies Spawned:") + " " + std::to_string(totalEnemiesSpawned);
     }
 }
 

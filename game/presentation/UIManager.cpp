@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/flow/PrefKeys.hpp"
+#include "kit/i18n/I18nManager.hpp"
 
 namespace lf {
 
@@ -16,11 +17,21 @@ UIManager* UIManager::instance = nullptr;
 
 void UIManager::onCreate() {
     instance = this;
+    languageListener_ = I18nManager::Listen([this] { showSwitchTexts(); });
 }
 
 void UIManager::onDestroy() {
+    I18nManager::Unlisten(languageListener_);
     if (instance == this) {
         instance = nullptr;
+    }
+}
+
+void UIManager::showSwitchTexts() {
+    for (size_t i = 0; i < settingMenuUIs.size() && i < switchOn_.size(); ++i) {
+        if (Text* text = settingMenuUIs[i].handleText) {
+            text->text = I18nManager::Translate(switchOn_[i] ? "ON" : "OFF");
+        }
     }
 }
 
@@ -69,8 +80,10 @@ void UIManager::ToggleSetting(bool isOn, int settingIndex) {
     }
     SettingMenuUI& ui = settingMenuUIs[settingIndex];
     SetAndFadeImageAlpha(ui.fillOnBack, isOn ? 1.0f : 0.0f, isOn ? 0.0f : 1.0f);
+    switchOn_.resize(settingMenuUIs.size());
+    switchOn_[settingIndex] = isOn;
     if (ui.handleText) {
-        ui.handleText->text = isOn ? "ON" : "OFF";
+        ui.handleText->text = I18nManager::Translate(isOn ? "ON" : "OFF");
     }
     if (ui.handle) {
         TweenShortcuts::anchorPosX(*ui.handle, isOn ? 30.0f : -30.0f, 0.25f);

@@ -77,8 +77,13 @@ private:
     Sequence LerpButton(MainMenuBottomUI menu, bool isActive);
     void showPanel(Image* panel, float endAlpha);
 
+    // The switch captions in the current language.
+    void showSwitchTexts();
+
     float transitionDuration = 0.1f;
     bool playButtonSound = false;
+    std::vector<bool> switchOn_;
+    size_t languageListener_ = 0;
 };
 
 } // namespace lf

@@ -12,6 +12,7 @@
 #include "game/flow/PrefKeys.hpp"
 #include "game/presentation/SoundManager.hpp"
 #include "game/rank/SetOpponentInfo.hpp"
+#include "kit/i18n/I18nManager.hpp"
 
 namespace lf {
 
@@ -80,7 +81,7 @@ Sequence RandomOpponent::StartRandomTimer() {
     int searchSeconds = engine().random().range(2, 4);
     co_await waitSeconds(searchSeconds);
     if (searchingText) {
-        searchingText->text = kFoundText;
+        searchingText->text = I18nManager::Translate(kFoundText);
     }
     cancelInvoke();
     co_await waitSeconds(kFoundSeconds);

@@ -12,6 +12,7 @@
 #include "game/flow/SaveSystem.hpp"
 #include "game/hero/AllHeroManager.hpp"
 #include "kit/core/BKManager.hpp"
+#include "kit/i18n/I18nManager.hpp"
 
 namespace lf {
 
@@ -37,19 +38,26 @@ std::string InGameUIManager::FormatNumber(int32_t number) {
 void InGameUIManager::onCreate() {
     instance = this;
     economy_.onChange([this](const StageEconomy::Change& change) { show(change); });
+    languageListener_ = I18nManager::Listen([this] { showStageLabel(); });
 }
 
 void InGameUIManager::onDestroy() {
+    I18nManager::Unlisten(languageListener_);
     if (instance == this) {
         instance = nullptr;
     }
+}
+
+void InGameUIManager::showStageLabel() {
+    setText(txt_CurrentStageText, I18nManager::Translate("STAGE") + " " +
+                                      std::to_string(engine().prefs().getInt(PrefKeys::stageNumber)));
 }
 
 void InGameUIManager::onStart() {
     instance_EnemySpawner = EnemySpawner::instance;
     instance_AllHeroManager = AllHeroManager::instance;
     PrefsStore& prefs = engine().prefs();
-    setText(txt_CurrentStageText, "STAGE " + std::to_string(prefs.getInt(PrefKeys::stageNumber)));
+    showStageLabel();
     if (!prefs.hasKey(PrefKeys::ResetData) || prefs.getInt(PrefKeys::ResetData) == 1) {
         ResetData();
         prefs.setInt(PrefKeys::ResetData, 0);

@@ -112,10 +112,13 @@ private:
     void SetSliderTextNSlider(int32_t currentPoints, int32_t maxPoints);
     void ActivateNextStagePanel();
     void ResetData();
+    // "STAGE" in the current language and the stored stage number.
+    void showStageLabel();
 
     EnemySpawner* instance_EnemySpawner = nullptr;
     AllHeroManager* instance_AllHeroManager = nullptr;
     bool isNextStagePanelActivated = false;
+    size_t languageListener_ = 0;
 };
 
 } // namespace lf

@@ -1,12 +1,12 @@
 #include "kit/core/BKConfig.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.hpp"
+#include "engine/storage/DataFile.hpp"
 
 namespace lf {
 
@@ -131,17 +131,8 @@ BKConfig BKConfig::fromJson(const json& j, std::string_view fileName, Log& log) 
 }
 
 BKConfig BKConfig::load(const std::filesystem::path& file, Log& log) {
-    std::ifstream in(file);
-    if (!in) {
-        log.error(file.string() + ": missing; the kit uses its default configuration");
-        return {};
-    }
-    json j = json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        log.error(file.string() + ": not a JSON object; the kit uses its default configuration");
-        return {};
-    }
-    return fromJson(j, file.filename().string(), log);
+    // A missing, oversized or broken file has been reported by the reader and reads as null.
+    return fromJson(DataFile::read(file, log), file.filename().string(), log);
 }
 
 void BKConfig::LogWarning(Log& log, std::string_view message) {

@@ -51,6 +51,18 @@ std::string I18nManager::Translate(std::string_view key) {
     return root->i18nManager->GetString(key);
 }
 
+size_t I18nManager::Listen(std::function<void()> callback) {
+    BKManager* root = bkManager();
+    return root && root->i18nManager ? root->i18nManager->onChange.addListener(std::move(callback)) : 0;
+}
+
+void I18nManager::Unlisten(size_t id) {
+    // The kit may have gone first, as it does when the app is torn down.
+    if (BKManager* root = bkManager(); id != 0 && root && root->i18nManager) {
+        root->i18nManager->onChange.removeListener(id);
+    }
+}
+
 void I18nManager::onCreate() {
     registerIn(&BKManager::i18nManager);
     BKManager* root = bkManager();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ public:
     static std::string CodeForLocale(std::string_view locale);
     // The key's text through the kit when it runs, otherwise the key: for the game's own code.
     static std::string Translate(std::string_view key);
+    // For texts the game's code writes: the callback runs after every language change until
+    // Unlisten. Returns 0 (nothing to undo) when the kit is absent.
+    static size_t Listen(std::function<void()> callback);
+    static void Unlisten(size_t id);
 
 protected:
     void onCreate() override;

@@ -19,6 +19,12 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(r.options.analyticsUrl, "http://127.0.0.1:8080/v");
 }
 
+TEST(CommandLineTest, ALanguageIsTwoLettersInCapitals) {
+    EXPECT_EQ(CommandLine::parse({"--language", "de"}).options.language, "DE");
+    EXPECT_EQ(CommandLine::parse({"--language", "RU"}).options.language, "RU");
+    EXPECT_EQ(CommandLine::parse({}).options.language, "") << "the stored or device language stays";
+}
+
 TEST(CommandLineTest, RejectsWhatItDoesNotKnowNamingIt) {
     struct Case {
         std::vector<std::string> args;
@@ -39,6 +45,9 @@ TEST(CommandLineTest, RejectsWhatItDoesNotKnowNamingIt) {
         {{"--show-ad", "rewarded"}, "rewarded"},
         {{"--show-ad", "rewarded@-2"}, "rewarded@-2"},
         {{"--ads-fault", "sometimes"}, "sometimes"},
+        {{"--language", "FRA"}, "FRA"},
+        {{"--language", "../x"}, "../x"},
+        {{"--language"}, "--language"},
     };
     for (const Case& c : cases) {
         auto r = CommandLine::parse(c.args);

@@ -131,6 +131,7 @@ std::filesystem::path fourStageContent() {
         j["stages"].push_back(fourth);
     });
     edit("heroes.json", [](auto& j) { j["stages"].push_back(j["stages"][1]); });
+    edit("kit.json", [](auto&) {});
     return dir;
 }
 

@@ -6,6 +6,7 @@
 #include "content/audio/SoundBank.hpp"
 #include "content/kit/KitTemplate.hpp"
 #include "content/scenes/SceneCatalog.hpp"
+#include "engine/platform/Device.hpp"
 #include "engine/storage/PrefsStore.hpp"
 #include "kit/core/BKBootstrapper.hpp"
 #include "kit/core/BKConfig.hpp"
@@ -17,7 +18,11 @@ namespace lf::test {
 // The whole game, headless, on a fresh data folder: boot it, then drive it frame by frame.
 class GameFixture : public EngineFixture {
 protected:
-    GameFixture() { registerScenes(); }
+    GameFixture() {
+        // Texts read the same on any machine: the first launch picks English.
+        engine->device().setLocale("en_US.UTF-8");
+        registerScenes();
+    }
 
     void registerScenes() {
         static const auto sounds = std::make_shared<const SoundBank>(SoundBank::synthesize());

@@ -1,0 +1,119 @@
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Program.hpp"
+#include "content/ContentData.hpp"
+#include "support/TempDir.hpp"
+
+namespace lf {
+namespace {
+
+// The process locale for one test, restored afterwards: only LANG is set.
+class Locale {
+public:
+    explicit Locale(const char* lang) {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+            unsetenv(name);
+        }
+        setenv("LANG", lang, 1);
+    }
+    ~Locale() {
+        for (const auto& [name, value] : saved_) {
+            value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+        }
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+struct Launch {
+    int code;
+    nlohmann::json summary;
+    nlohmann::json store;
+};
+
+Launch launch(const std::filesystem::path& dir, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--headless", "--seconds", "0", "--data-dir", dir.string(), "--summary"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int code = Program::run(args);
+    std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    auto end = out.find_last_not_of('\n');
+    auto start = out.rfind('\n', end);
+    Launch r{
+        code, nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end - start)), {}};
+    std::ifstream in(dir / "prefs.json");
+    r.store = nlohmann::json::parse(in);
+    return r;
+}
+
+TEST(ProgramKitTest, TheFirstLaunchTakesTheLocalesLanguageAndCountsLaunches) {
+    Locale fr("fr_FR.UTF-8");
+    auto dir = test::freshTempDir();
+    Launch first = launch(dir);
+    ASSERT_EQ(first.code, 0);
+    EXPECT_EQ(first.summary["language"], "FR");
+    EXPECT_EQ(first.summary["launchCount"], 1);
+    EXPECT_EQ(first.summary["gameCount"], 1) << "stage 1 opened a game";
+    EXPECT_EQ(first.store["strings"]["LANGUAGE1"], "FR");
+    EXPECT_EQ(first.store["ints"]["BK_PLAYER_LAUNCH_COUNT1"], 1);
+    auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    EXPECT_NEAR(first.store["ints"]["TIMESTAMP1"].get<double>(), static_cast<double>(now), 60);
+
+    Launch second = launch(dir);
+    EXPECT_EQ(second.summary["launchCount"], 2);
+    EXPECT_EQ(second.store["ints"]["TIMESTAMP1"], first.store["ints"]["TIMESTAMP1"]);
+}
+
+TEST(ProgramKitTest, ALanguageWithoutATableShowsEnglishAndStaysStored) {
+    Locale ja("ja_JP.UTF-8");
+    auto dir = test::freshTempDir();
+    Launch r = launch(dir);
+    EXPECT_EQ(r.summary["language"], "EN");
+    EXPECT_EQ(r.store["strings"]["LANGUAGE1"], "JA");
+}
+
+TEST(ProgramKitTest, TheLanguageOptionIsStoredAsThePlayersChoice) {
+    Locale fr("fr_FR.UTF-8");
+    auto dir = test::freshTempDir();
+    Launch chosen = launch(dir, {"--language", "de"});
+    EXPECT_EQ(chosen.summary["language"], "DE");
+    Launch later = launch(dir);
+    EXPECT_EQ(later.summary["language"], "DE") << "kept without the option";
+}
+
+TEST(ProgramKitTest, TheSampleIsDrawnOnceAmongControlAndTheConfiguredSamples) {
+    auto content = test::freshTempDir("-content");
+    for (const char* name : {"stages.json", "waves.json", "heroes.json", "kit.json"}) {
+        std::filesystem::copy_file(ContentData::defaultDir() / name, content / name);
+    }
+    std::ifstream in(content / "kit.json");
+    auto kit = nlohmann::json::parse(in);
+    in.close();
+    kit["ABSamples"] = {"blue", "red"};
+    std::ofstream(content / "kit.json") << kit.dump();
+
+    auto dir = test::freshTempDir();
+    Launch first = launch(dir, {"--content", content.string()});
+    std::string sample = first.summary["abSample"];
+    EXPECT_TRUE(sample == "1-control" || sample == "1-blue" || sample == "1-red") << sample;
+    EXPECT_EQ(first.store["strings"]["BK_PLAYER_SAMPLE1"], sample);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(launch(dir, {"--content", content.string()}).summary["abSample"], sample);
+    }
+}
+
+} // namespace
+} // namespace lf
