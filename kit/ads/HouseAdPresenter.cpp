@@ -134,6 +134,9 @@ void HouseAdPresenter::buildBanner(Transform& canvas) {
     Transform& t = banner_->transform();
     bannerIcon_ = &image(e, t, "Icon", {0, 0.5f}, {42, 0}, {52, 52}, Color::white(), 12);
     bannerIcon_->raycastTarget = false;
+    bannerLogo_ =
+        &label(e, bannerIcon_->transform(), "Logo", "", {0.5f, 0.5f}, {0, 0}, {52, 52}, 34, Color::white());
+    bannerLogo_->bold = true;
     bannerTitle_ =
         &label(e, t, "Title", "", {0, 0.5f}, {236, 12}, {300, 30}, 22, Color::white(), TextAlign::Left);
     bannerTitle_->bold = true;
@@ -158,6 +161,8 @@ void HouseAdPresenter::buildFullScreen(Transform& canvas) {
     Transform& c = card_->transform();
     art_ = &image(e, c, "Art", {0.5f, 1}, {0, -200}, {380, 320}, Color::white(), 40);
     art_->raycastTarget = false;
+    logo_ = &label(e, art_->transform(), "Logo", "", {0.5f, 0.5f}, {0, 0}, {320, 260}, 200, Color::white());
+    logo_->bold = true;
     title_ = &label(e, c, "Title", "", {0.5f, 0.5f}, {0, -60}, {420, 60}, 42, Color::white());
     title_->bold = true;
     tagline_ = &label(e, c, "Tagline", "", {0.5f, 0.5f}, {0, -120}, {420, 40}, 20, Color::white());
@@ -222,6 +227,8 @@ void HouseAdPresenter::showBanner() {
     const HouseCreative& creative = HouseCreative::byId(unit->ad.creativeIdentifier);
     bannerBack_->color = creative.background;
     bannerIcon_->color = creative.accent;
+    bannerLogo_->text = std::string(1, creative.title[0]);
+    bannerLogo_->color = creative.background;
     bannerTitle_->text = creative.title;
     bannerTagline_->text = creative.tagline;
 }
@@ -236,6 +243,8 @@ void HouseAdPresenter::showFullScreen() {
     const HouseCreative& creative = HouseCreative::byId(shown->ad.creativeIdentifier);
     card_->color = creative.background;
     art_->color = creative.accent;
+    logo_->text = std::string(1, creative.title[0]);
+    logo_->color = creative.background;
     title_->text = creative.title;
     tagline_->text = creative.tagline;
     bool rewarded = shown->format == HouseAdNetwork::Format::Rewarded;

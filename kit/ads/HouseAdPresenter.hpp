@@ -39,11 +39,13 @@ private:
     GameObject* banner_ = nullptr;
     Image* bannerBack_ = nullptr;
     Image* bannerIcon_ = nullptr;
+    Text* bannerLogo_ = nullptr;
     Text* bannerTitle_ = nullptr;
     Text* bannerTagline_ = nullptr;
     GameObject* fullScreen_ = nullptr;
     Image* card_ = nullptr;
     Image* art_ = nullptr;
+    Text* logo_ = nullptr;
     Text* title_ = nullptr;
     Text* tagline_ = nullptr;
     Text* countdown_ = nullptr;
