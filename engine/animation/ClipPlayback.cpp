@@ -49,9 +49,12 @@ void ClipPlayback::collect(const AnimationClip& clip, double from, double to, bo
             due.push_back(&e);
         }
     }
-    std::stable_sort(
-        due.begin() + static_cast<std::ptrdiff_t>(first), due.end(),
-        [](const AnimationEvent* a, const AnimationEvent* b) { return a->timeSeconds < b->timeSeconds; });
+    // Insertion sort: stable, in place, and clips hold only a few events.
+    for (size_t i = first + 1; i < due.size(); ++i) {
+        for (size_t j = i; j > first && due[j]->timeSeconds < due[j - 1]->timeSeconds; --j) {
+            std::swap(due[j], due[j - 1]);
+        }
+    }
 }
 
 void ClipPlayback::advance(double clipSeconds, Component& player) {
@@ -66,7 +69,9 @@ void ClipPlayback::advance(double clipSeconds, Component& player) {
     double length = std::max(static_cast<double>(clip->lengthSeconds), 0.0);
     bool includeFrom = std::exchange(atStart_, false);
     double to = time_ + step;
-    std::vector<const AnimationEvent*> due;
+    std::vector<const AnimationEvent*> nested;
+    std::vector<const AnimationEvent*>& due = delivering_ ? nested : due_;
+    due.clear();
     bool ends = false;
 
     if (to < length) {
@@ -107,6 +112,12 @@ void ClipPlayback::advance(double clipSeconds, Component& player) {
     // An event may start another clip, or destroy the object, while we walk this one.
     std::shared_ptr<const AnimationClip> keepClip = clip_;
     std::shared_ptr<GameObject> keepObject = player.gameObject().shared_from_this();
+    // Declared after keepObject, so it is undone while this playback surely still exists.
+    struct Delivering {
+        bool& flag;
+        bool was;
+        ~Delivering() { flag = was; }
+    } delivering{delivering_, std::exchange(delivering_, true)};
     for (const AnimationEvent* event : due) {
         if (interrupted(generation, player)) {
             return;

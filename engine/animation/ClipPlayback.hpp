@@ -43,6 +43,10 @@ private:
     bool playing_ = false;
     bool atStart_ = false;
     uint64_t generation_ = 0;
+    // The events due in this advance, kept for the next one; an advance started from inside an
+    // event uses a list of its own.
+    std::vector<const AnimationEvent*> due_;
+    bool delivering_ = false;
 };
 
 } // namespace lf

@@ -31,6 +31,7 @@ Engine::Engine(EngineOptions options)
       prefs_(std::make_unique<PrefsStore>(*dataFolder_, *log_)), tweener_(std::make_unique<Tweener>()),
       audio_(std::make_unique<SilentAudioBackend>()), physics_(std::make_unique<PhysicsWorld>(poseClock_)),
       adMediation_(std::make_unique<NullAdMediation>()), web_(std::make_unique<CurlWebClient>()) {
+    pointerRouter_ = std::make_unique<PointerRouter>();
     prefs_->load();
 }
 
@@ -48,6 +49,7 @@ Engine::~Engine() {
         destroy(*root);
     }
     destroyPending();
+    byName_.clear();
     objects_.clear();
 }
 
@@ -70,7 +72,9 @@ const std::string& Engine::activeSceneName() const {
 
 GameObject& Engine::createObject(std::string name, Transform* parent) {
     auto object = std::make_shared<GameObject>(*this, std::move(name));
+    object->serial_ = nextSerial_++;
     objects_.push_back(object);
+    indexName(*object);
     if (parent) {
         object->transform().setParent(parent, false);
     }
@@ -124,8 +128,7 @@ void Engine::destroyImmediate(GameObject& object) {
     finalizeDestroy(object);
     dropFinalized(frameTickers_);
     dropFinalized(physicsTickers_);
-    std::erase_if(objects_,
-                  [&](const std::shared_ptr<GameObject>& o) { return o.get() == &object || o->finalized_; });
+    dropFinalizedObjects();
 }
 
 void Engine::dontDestroyOnLoad(GameObject& object) {
@@ -137,9 +140,13 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
 }
 
 GameObject* Engine::findObject(std::string_view name) const {
-    for (auto& o : objects_) {
-        if (o->name() == name && o->activeInHierarchy()) {
-            return o.get();
+    auto named = byName_.find(name);
+    if (named == byName_.end()) {
+        return nullptr;
+    }
+    for (GameObject* o : named->second) {
+        if (o->activeInHierarchy()) {
+            return o;
         }
     }
     return nullptr;
@@ -147,12 +154,49 @@ GameObject* Engine::findObject(std::string_view name) const {
 
 std::vector<GameObject*> Engine::findObjectsNamed(std::string_view name) const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_) {
-        if (o->name() == name && !o->isDestroyed()) {
-            out.push_back(o.get());
+    auto named = byName_.find(name);
+    if (named == byName_.end()) {
+        return out;
+    }
+    for (GameObject* o : named->second) {
+        if (!o->isDestroyed()) {
+            out.push_back(o);
         }
     }
     return out;
+}
+
+void Engine::renameObject(GameObject& object, std::string name) {
+    unindexName(object);
+    object.name_ = std::move(name);
+    indexName(object);
+}
+
+void Engine::indexName(GameObject& object) {
+    auto& named = byName_[object.name_];
+    auto later = std::upper_bound(named.begin(), named.end(), object.serial_,
+                                  [](uint64_t serial, const GameObject* o) { return serial < o->serial_; });
+    named.insert(later, &object);
+}
+
+void Engine::unindexName(GameObject& object) {
+    auto named = byName_.find(object.name_);
+    if (named == byName_.end()) {
+        return;
+    }
+    std::erase(named->second, &object);
+    if (named->second.empty()) {
+        byName_.erase(named);
+    }
+}
+
+void Engine::dropFinalizedObjects() {
+    for (auto& o : objects_) {
+        if (o->finalized_) {
+            unindexName(*o);
+        }
+    }
+    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->finalized_; });
 }
 
 void Engine::beginBatch() {
@@ -185,9 +229,36 @@ void Engine::endBatch() {
     runningBatches_.pop_back();
 }
 
+const std::vector<Engine::TypedComponent>& Engine::componentsOfType(const void* type, Cast cast) const {
+    auto [it, made] = byType_.try_emplace(type);
+    TypedList& list = it->second;
+    if (made) {
+        list.cast = cast;
+        for (Component* c : registry_) {
+            if (void* typed = c ? cast(c) : nullptr) {
+                list.entries.push_back({c, typed});
+            }
+        }
+    }
+    return list.entries;
+}
+
+void Engine::releaseFromTypeLists(Component& component) {
+    for (auto& [type, list] : byType_) {
+        if (list.cast(&component)) {
+            std::erase_if(list.entries, [&](const TypedComponent& t) { return t.component == &component; });
+        }
+    }
+}
+
 void Engine::registerComponent(Component& component) {
     component.registryIndex_ = registry_.size();
     registry_.push_back(&component);
+    for (auto& [type, list] : byType_) {
+        if (void* typed = list.cast(&component)) {
+            list.entries.push_back({&component, typed});
+        }
+    }
     if (batchDepth_ > 0) {
         component.inBatch_ = true;
         batch_.push_back(&component);
@@ -246,7 +317,7 @@ void Engine::frame(double realSeconds) {
     carryOutSceneLoad();
     runSceneStarts();
     runPhysicsSteps();
-    routePointerClicks(*this);
+    pointerRouter_->route(*this);
     routeKeyboard(*this);
     tickFrame();
     sequences_.resumeDue(time_);
@@ -368,6 +439,7 @@ void Engine::finalizeDestroy(GameObject& object) {
         invokes_.cancelOwner(c.get());
         registry_[c->registryIndex_] = nullptr;
         ++registryHoles_;
+        releaseFromTypeLists(*c);
         if (c->pendingStart_) {
             std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(),
                          static_cast<Component*>(nullptr));
@@ -398,7 +470,7 @@ void Engine::destroyPending() {
     }
     dropFinalized(frameTickers_);
     dropFinalized(physicsTickers_);
-    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->finalized_; });
+    dropFinalizedObjects();
 }
 
 void Engine::compactRegistry() {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
@@ -28,6 +30,7 @@ class Tweener;
 class AudioBackend;
 class PhysicsWorld;
 class FrameRenderer;
+class PointerRouter;
 class AdMediation;
 class WebClient;
 
@@ -70,13 +73,17 @@ public:
     std::vector<GameObject*> findObjectsNamed(std::string_view name) const;
     template <class T> std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : registry_) {
-            auto* t = dynamic_cast<T*>(c);
-            if (t && (includeInactive || c->gameObject().activeInHierarchy())) {
-                out.push_back(t);
+        findComponents(out, includeInactive);
+        return out;
+    }
+    // The same into the caller's buffer, which keeps its room from call to call.
+    template <class T> void findComponents(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        for (const TypedComponent& t : componentsOfType(&kComponentTypeKey<T>, &castTo<T>)) {
+            if (includeInactive || t.component->gameObject().activeInHierarchy()) {
+                out.push_back(static_cast<T*>(t.typed));
             }
         }
-        return out;
     }
     size_t objectCount() const { return objects_.size(); }
 
@@ -122,11 +129,27 @@ public:
     bool headless() const { return options_.headless; }
 
     // Called by components and objects; not for game code.
+    void renameObject(GameObject& object, std::string name);
     void registerComponent(Component& component);
     void refresh(Component& component);
     void addPendingStart(Component& component);
 
 private:
+    struct TypedComponent {
+        Component* component = nullptr;
+        void* typed = nullptr; // the same component as the asked-for type
+    };
+    using Cast = void* (*)(Component*);
+    struct TypedList {
+        Cast cast = nullptr;
+        std::vector<TypedComponent> entries;
+    };
+    template <class T> static void* castTo(Component* c) { return dynamic_cast<T*>(c); }
+    // Every registered component of a type, in registration order. A type's list is made when it
+    // is first asked for and kept up to date as components come and go.
+    const std::vector<TypedComponent>& componentsOfType(const void* type, Cast cast) const;
+    void releaseFromTypeLists(Component& component);
+
     void advanceClock(double realSeconds);
     void carryOutSceneLoad();
     void runSceneStarts();
@@ -139,6 +162,9 @@ private:
     // out to be the empty base version are dropped from the list.
     void tick(std::vector<Component*>& list, bool Component::*noHook, void (*call)(Component&));
     void dropFinalized(std::vector<Component*>& list);
+    void dropFinalizedObjects();
+    void indexName(GameObject& object);
+    void unindexName(GameObject& object);
     void compactRegistry();
 
     EngineOptions options_;
@@ -160,6 +186,7 @@ private:
     SequenceScheduler sequences_;
     InvokeScheduler invokes_;
     FrameRenderer* renderer_ = nullptr;
+    std::unique_ptr<PointerRouter> pointerRouter_;
 
     struct Scene {
         std::string name;
@@ -170,7 +197,15 @@ private:
     int pendingScene_ = -1;
 
     std::vector<std::shared_ptr<GameObject>> objects_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    // Objects by name, each list in creation order (the order of objects_).
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
+    uint64_t nextSerial_ = 0;
     std::vector<Component*> registry_;
+    mutable std::unordered_map<const void*, TypedList> byType_;
     size_t registryHoles_ = 0;
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> frameTickers_;

@@ -32,10 +32,16 @@ void GameObject::destroy() {
     engine_.destroy(*this);
 }
 
+void GameObject::setName(std::string name) {
+    engine_.renameObject(*this, std::move(name));
+}
+
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    // Earlier finds stay first; only the types that were missing may now be found.
+    std::erase_if(lookups_, [](const Lookup& l) { return !l.found; });
     engine_.registerComponent(c);
 }
 

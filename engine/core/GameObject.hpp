@@ -11,6 +11,9 @@ namespace lf {
 
 class Engine;
 
+// One address per type, standing for it in the per-object lookup cache.
+template <class T> inline constexpr char kComponentTypeKey = 0;
+
 // A scene object: a name, a tag, an own active flag, a transform and its components. Objects are
 // owned by the engine; destroy() switches one off now and releases it at the end of the frame.
 class GameObject : public std::enable_shared_from_this<GameObject> {
@@ -22,7 +25,7 @@ public:
 
     Engine& engine() const { return engine_; }
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
@@ -44,13 +47,23 @@ public:
         attach(std::move(component));
         return ref;
     }
+    // The first component of this type (or derived from it). Each type's answer is kept until a
+    // component is added, so repeated lookups cost no casts.
     template <class T> T* getComponent() const {
-        for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
-                return t;
+        const void* key = &kComponentTypeKey<T>;
+        for (const Lookup& l : lookups_) {
+            if (l.type == key) {
+                return static_cast<T*>(l.found);
             }
         }
-        return nullptr;
+        T* found = nullptr;
+        for (auto& c : components_) {
+            if ((found = dynamic_cast<T*>(c.get()))) {
+                break;
+            }
+        }
+        lookups_.push_back({key, found});
+        return found;
     }
     template <class T> T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) {
@@ -86,6 +99,11 @@ private:
     friend class Engine;
     friend class Transform;
 
+    struct Lookup {
+        const void* type = nullptr;
+        void* found = nullptr; // a T*, or null when the object has none
+    };
+
     void attach(std::unique_ptr<Component> component);
     // Called after this object's own flag or parent changed; runs the switch-on/off hooks of the
     // subtree whose activity actually changed.
@@ -101,6 +119,8 @@ private:
     bool finalized_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;
+    uint64_t serial_ = 0; // creation order, for the engine's name index
 };
 
 } // namespace lf

@@ -34,9 +34,22 @@ template <class T> T* handlerAbove(GameObject* object) {
     return nullptr;
 }
 
+void releaseButton(Input& input) {
+    if (auto held = input.pressedObject.lock()) {
+        if (auto* b = held->getComponent<Button>()) {
+            b->pressed = false;
+        }
+    }
+    input.pressedObject.reset();
+}
+
+} // namespace
+
 // An open list takes the press first: inside it selects an option, outside it closes.
-bool routeToOpenDropdown(Engine& engine, Vec2 point) {
-    for (Dropdown* d : engine.findComponents<Dropdown>()) {
+bool PointerRouter::routeToOpenDropdown(Engine& engine, float x, float y) {
+    Vec2 point{x, y};
+    engine.findComponents(dropdowns_);
+    for (Dropdown* d : dropdowns_) {
         if (!d->expanded || !d->isActiveAndEnabled()) {
             continue;
         }
@@ -58,18 +71,7 @@ bool routeToOpenDropdown(Engine& engine, Vec2 point) {
     return false;
 }
 
-void releaseButton(Input& input) {
-    if (auto held = input.pressedObject.lock()) {
-        if (auto* b = held->getComponent<Button>()) {
-            b->pressed = false;
-        }
-    }
-    input.pressedObject.reset();
-}
-
-} // namespace
-
-void routePointerClicks(Engine& engine) {
+void PointerRouter::route(Engine& engine) {
     Input& input = engine.input();
     if (!input.pointerHeld()) {
         releaseButton(input);
@@ -78,13 +80,15 @@ void routePointerClicks(Engine& engine) {
         return;
     }
     Vec2 point = input.pointerPosition();
-    if (routeToOpenDropdown(engine, point)) {
+    if (routeToOpenDropdown(engine, point.x, point.y)) {
         return;
     }
-    for (InputField* field : engine.findComponents<InputField>()) {
+    engine.findComponents(fields_);
+    for (InputField* field : fields_) {
         field->deactivate();
     }
-    GameObject* hit = topmostHit(uiDrawOrder(engine), point);
+    uiDrawOrder(engine, order_, canvases_);
+    GameObject* hit = topmostHit(order_, point);
     if (!hit) {
         return;
     }

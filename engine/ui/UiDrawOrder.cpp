@@ -20,7 +20,14 @@ void collect(GameObject& object, std::vector<GameObject*>& out) {
 } // namespace
 
 std::vector<GameObject*> uiDrawOrder(Engine& engine) {
-    auto canvases = engine.findComponents<Canvas>();
+    std::vector<GameObject*> out;
+    std::vector<Canvas*> canvases;
+    uiDrawOrder(engine, out, canvases);
+    return out;
+}
+
+void uiDrawOrder(Engine& engine, std::vector<GameObject*>& out, std::vector<Canvas*>& canvases) {
+    engine.findComponents(canvases);
     // A canvas nested in another draws as part of its parent's tree.
     std::erase_if(canvases, [](Canvas* c) {
         Transform* p = c->transform().parent();
@@ -31,13 +38,16 @@ std::vector<GameObject*> uiDrawOrder(Engine& engine) {
         }
         return false;
     });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    std::vector<GameObject*> out;
+    // Insertion sort: stable without a scratch buffer, and there are only a few canvases.
+    for (size_t i = 1; i < canvases.size(); ++i) {
+        for (size_t j = i; j > 0 && canvases[j]->sortOrder < canvases[j - 1]->sortOrder; --j) {
+            std::swap(canvases[j], canvases[j - 1]);
+        }
+    }
+    out.clear();
     for (Canvas* c : canvases) {
         collect(c->gameObject(), out);
     }
-    return out;
 }
 
 } // namespace lf

@@ -19,9 +19,12 @@ EnemySpawner* EnemySpawner::instance = nullptr;
 
 void EnemySpawner::onCreate() {
     instance = this;
+    // The in-scene label is rewritten in the new language at the next frame.
+    languageListener = I18nManager::Listen([this] { shownEnemiesInScene = SIZE_MAX; });
 }
 
 void EnemySpawner::onDestroy() {
+    I18nManager::Unlisten(languageListener);
     if (instance == this) {
         instance = nullptr;
     }
@@ -51,9 +54,10 @@ void EnemySpawner::onFrame() {
         SpawnRow();
         timeSinceLastSpawn = 0;
     }
-    if (totalEnemiesInSceneText) {
-        totalEnemiesInSceneText->text = I18nManager::Translate("Total Enemies In Scene:") + " " +
-                                        std::to_string(allSpawnedEnemies.size());
+    if (totalEnemiesInSceneText && allSpawnedEnemies.size() != shownEnemiesInScene) {
+        shownEnemiesInScene = allSpawnedEnemies.size();
+        totalEnemiesInSceneText->text =
+            I18nManager::Translate("Total Enemies In Scene:") + " " + std::to_string(shownEnemiesInScene);
     }
 }
 

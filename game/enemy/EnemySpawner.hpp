@@ -57,6 +57,9 @@ private:
     int32_t currentRow = 0;
     int32_t totalEnemiesSpawned = 0;
     bool hasStartedSpawning = false;
+    // The count the in-scene label shows, so the label is rebuilt only when it changes.
+    size_t shownEnemiesInScene = SIZE_MAX;
+    size_t languageListener = 0;
 };
 
 } // namespace lf
