@@ -112,27 +112,32 @@ int Program::run(const std::vector<std::string>& args) {
     }
     engine->loadScene(0);
 
-    Autoplayer autoplayer;
-    AdRequestSchedule adRequests(options.showAds,
-                                 [](const std::string& line) { std::cout << line << std::endl; });
-    std::function<void()> beforeFrame = [&] {
-        adRequests.beforeFrame(*engine);
-        if (options.autoplay) {
-            autoplayer.beforeFrame(*engine);
+    auto autoplayer = std::make_shared<Autoplayer>();
+    auto adRequests = std::make_shared<AdRequestSchedule>(
+        options.showAds, [](const std::string& line) { std::cout << line << std::endl; });
+    // Holds what it uses: a browser page runs the frames after this function has returned.
+    std::function<void(Engine&)> beforeFrame = [autoplayer, adRequests,
+                                                autoplay = options.autoplay](Engine& e) {
+        adRequests->beforeFrame(e);
+        if (autoplay) {
+            autoplayer->beforeFrame(e);
         }
     };
     int code = 0;
     if (options.headless) {
         HeadlessRunner runner(*engine);
         runner.run(
-            *options.seconds, [&](const std::string& line) { std::cout << line << std::endl; }, beforeFrame);
+            *options.seconds, [&](const std::string& line) { std::cout << line << std::endl; },
+            [&] { beforeFrame(*engine); });
     } else {
         WindowOptions window;
         window.gameSeconds = options.seconds.value_or(0);
-        if (beforeFrame) {
-            window.beforeFrame = [&](Engine&) { beforeFrame(); };
-        }
+        window.beforeFrame = beforeFrame;
+#ifdef __EMSCRIPTEN__
+        return runInBrowser(std::move(engine), window);
+#else
         code = runWindowed(*engine, window);
+#endif
     }
     if (!options.screenshot.empty() && !saveScreenshot(*engine, options.screenshot)) {
         std::cerr << "lanternfall: could not write the screenshot " << options.screenshot << "\n";

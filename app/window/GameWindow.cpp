@@ -7,6 +7,10 @@
 
 #include <SDL2/SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include "app/window/BrowserLoop.hpp"
+#endif
+
 #include "app/window/Letterbox.hpp"
 #include "app/window/SdlAudioBackend.hpp"
 #include "app/window/SdlRenderer.hpp"
@@ -106,45 +110,95 @@ Vec2 GameWindow::windowSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+Vec2 GameWindow::canvasToWindow(Vec2 canvas) const {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (outW <= 0 || outH <= 0) {
+        return {};
+    }
+    Vec2 pixel = Letterbox({static_cast<float>(outW), static_cast<float>(outH)}).toPixels(canvas);
+    Vec2 size = windowSize();
+    return {pixel.x * size.x / static_cast<float>(outW), pixel.y * size.y / static_cast<float>(outH)};
+}
+
 void GameWindow::run(Engine& engine, const WindowOptions& options, SdlAudioBackend* audio) {
     if (!isOpen()) {
         return;
     }
-    audio_ = audio;
-    engine.setRenderer(drawer_.get());
-    SDL_StartTextInput();
-    double endTime = engine.time().time + options.gameSeconds;
-    lastFrame_ = deadline_ = Clock::now();
-    while (pumpEvents(engine)) {
-        if (paused_) {
-            if (std::exchange(redraw_, false)) {
-                present(engine);
-            }
-            continue;
-        }
-        Clock::time_point now = Clock::now();
-        double realSeconds = std::chrono::duration<double>(now - lastFrame_).count();
-        lastFrame_ = now;
-        if (options.beforeFrame) {
-            options.beforeFrame(engine);
-        }
-        engine.frame(realSeconds);
-        SDL_RenderPresent(renderer_);
-        redraw_ = false;
-        if (engine.device().quitRequested() || (options.gameSeconds > 0 && engine.time().time >= endTime)) {
-            break;
-        }
+    begin(engine, options, audio);
+    while (step(engine, true)) {
         pace(engine);
     }
+    end(engine);
+}
+
+#ifdef __EMSCRIPTEN__
+void GameWindow::runInBrowser(Engine& engine, const WindowOptions& options, SdlAudioBackend* audio,
+                              std::function<void()> ended) {
+    if (!isOpen()) {
+        ended();
+        return;
+    }
+    begin(engine, options, audio);
+    // A tab that loses focus (the address bar, another window) still shows the game; hiding pauses it.
+    pauseWhenUnfocused_ = false;
+    BrowserLoop::Hooks hooks;
+    // The page stops calling while it is hidden, so nothing may wait here.
+    hooks.step = [this, &engine] { return step(engine, false); };
+    hooks.frameRate = [&engine] { return engine.time().effectiveFrameRate(); };
+    hooks.visibility = [this, &engine](bool hidden) {
+        applySignal(hidden ? WindowSignal::Hidden : WindowSignal::Shown, engine);
+    };
+    hooks.ended = [this, &engine, ended = std::move(ended)] {
+        end(engine);
+        ended();
+    };
+    BrowserLoop::start(std::move(hooks));
+}
+#endif
+
+void GameWindow::begin(Engine& engine, const WindowOptions& options, SdlAudioBackend* audio) {
+    audio_ = audio;
+    options_ = &options;
+    engine.setRenderer(drawer_.get());
+    SDL_StartTextInput();
+    endTime_ = engine.time().time + options.gameSeconds;
+    lastFrame_ = deadline_ = Clock::now();
+}
+
+bool GameWindow::step(Engine& engine, bool waitWhilePaused) {
+    if (!pumpEvents(engine, waitWhilePaused)) {
+        return false;
+    }
+    if (paused_) {
+        if (std::exchange(redraw_, false)) {
+            present(engine);
+        }
+        return true;
+    }
+    Clock::time_point now = Clock::now();
+    double realSeconds = std::chrono::duration<double>(now - lastFrame_).count();
+    lastFrame_ = now;
+    if (options_->beforeFrame) {
+        options_->beforeFrame(engine);
+    }
+    engine.frame(realSeconds);
+    SDL_RenderPresent(renderer_);
+    redraw_ = false;
+    return !engine.device().quitRequested() && !(options_->gameSeconds > 0 && engine.time().time >= endTime_);
+}
+
+void GameWindow::end(Engine& engine) {
     SDL_StopTextInput();
     engine.setRenderer(nullptr);
     audio_ = nullptr;
+    options_ = nullptr;
 }
 
-bool GameWindow::pumpEvents(Engine& engine) {
+bool GameWindow::pumpEvents(Engine& engine, bool waitWhilePaused) {
     SDL_Event event;
-    bool have =
-        paused_ ? SDL_WaitEventTimeout(&event, kPausedWaitMilliseconds) != 0 : SDL_PollEvent(&event) != 0;
+    bool have = paused_ && waitWhilePaused ? SDL_WaitEventTimeout(&event, kPausedWaitMilliseconds) != 0
+                                           : SDL_PollEvent(&event) != 0;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     engine.device().setScreenSize(outW, outH);

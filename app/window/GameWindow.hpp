@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,18 +33,30 @@ public:
     static bool displayAttached();
 
     bool isOpen() const { return renderer_ != nullptr; }
+    // Where a canvas point (canvas units) shows, in window coordinates (the ones pointer events use).
+    Vec2 canvasToWindow(Vec2 canvas) const;
     // Why the window could not be opened.
     const std::string& error() const { return error_; }
 
     // Runs frames until the window closes, the game asks to quit or the options' time is up; the
     // audio backend, if given, is paused along with the app.
     void run(Engine& engine, const WindowOptions& options, SdlAudioBackend* audio);
+#ifdef __EMSCRIPTEN__
+    // The same frames driven by the page's animation frames: returns at once, and calls ended once
+    // the run is over. The window, engine and options must live as long as the page.
+    void runInBrowser(Engine& engine, const WindowOptions& options, SdlAudioBackend* audio,
+                      std::function<void()> ended);
+#endif
 
 private:
     using Clock = std::chrono::steady_clock;
 
+    void begin(Engine& engine, const WindowOptions& options, SdlAudioBackend* audio);
+    // One turn of the loop: the events, then a frame unless paused. False once the run is over.
+    bool step(Engine& engine, bool waitWhilePaused);
+    void end(Engine& engine);
     // False once the window asked to close.
-    bool pumpEvents(Engine& engine);
+    bool pumpEvents(Engine& engine, bool waitWhilePaused);
     void applySignal(WindowSignal signal, Engine& engine);
     void updatePause(Engine& engine);
     void present(Engine& engine);
@@ -63,6 +76,8 @@ private:
     bool redraw_ = false;
     bool pauseWhenUnfocused_ = true;
     SdlAudioBackend* audio_ = nullptr;
+    const WindowOptions* options_ = nullptr;
+    double endTime_ = 0;
     Clock::time_point lastFrame_;
     Clock::time_point deadline_;
 };

@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "app/window/BrowserProbe.hpp"
 #include "app/window/GameWindow.hpp"
 #include "app/window/SdlAudioBackend.hpp"
 #include "engine/audio/SilentAudioBackend.hpp"
@@ -21,6 +22,28 @@ bool hasEnvironment(const char* name) {
     return value && *value;
 }
 #endif
+
+// The SDL output when the options ask for sound and a device opens; nullptr otherwise.
+SdlAudioBackend* startSound(Engine& engine, const WindowOptions& options) {
+    if (!options.sound) {
+        return nullptr;
+    }
+    auto backend = std::make_unique<SdlAudioBackend>();
+    if (!backend->deviceOpen()) {
+        return nullptr;
+    }
+    SdlAudioBackend* audio = backend.get();
+    engine.setAudioBackend(std::move(backend));
+    return audio;
+}
+
+// Runs the engine's quit; sources that stop their voices afterwards find a silent backend.
+void quitGame(Engine& engine, SdlAudioBackend* audio) {
+    engine.quit();
+    if (audio) {
+        engine.setAudioBackend(std::make_unique<SilentAudioBackend>());
+    }
+}
 
 } // namespace
 
@@ -47,21 +70,32 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
         std::cerr << "lanternfall: cannot open the window: " << window.error() << "\n";
         return 1;
     }
-    SdlAudioBackend* audio = nullptr;
-    if (options.sound) {
-        auto backend = std::make_unique<SdlAudioBackend>();
-        if (backend->deviceOpen()) {
-            audio = backend.get();
-            engine.setAudioBackend(std::move(backend));
-        }
-    }
+    SdlAudioBackend* audio = startSound(engine, options);
     window.run(engine, options, audio);
-    engine.quit();
-    if (audio) {
-        // The device stops with the window; sources that stop their voices later find a silent backend.
-        engine.setAudioBackend(std::make_unique<SilentAudioBackend>());
-    }
+    quitGame(engine, audio);
     return 0;
 }
+
+#ifdef __EMSCRIPTEN__
+int runInBrowser(std::unique_ptr<Engine> engine, const WindowOptions& options) {
+    struct Session {
+        std::unique_ptr<Engine> engine;
+        WindowOptions options;
+        std::unique_ptr<GameWindow> window;
+    };
+    // The page's frames reach the game through this for as long as the page is open.
+    auto* session = new Session{std::move(engine), options, nullptr};
+    session->window = std::make_unique<GameWindow>(session->options);
+    if (!session->window->isOpen()) {
+        std::cerr << "lanternfall: cannot open the window: " << session->window->error() << "\n";
+        return 1;
+    }
+    Engine& game = *session->engine;
+    BrowserProbe::expose(game, *session->window);
+    SdlAudioBackend* audio = startSound(game, session->options);
+    session->window->runInBrowser(game, session->options, audio, [&game, audio] { quitGame(game, audio); });
+    return 0;
+}
+#endif
 
 } // namespace lf

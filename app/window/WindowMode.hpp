@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace lf {
@@ -28,5 +29,11 @@ bool windowAvailable();
 // quit or the time is up; then runs the engine's quit. Plays sound through SDL while it runs.
 // Returns 0, or 1 with a message on the standard error when no window can be opened.
 int runWindowed(Engine& engine, const WindowOptions& options);
+
+#ifdef __EMSCRIPTEN__
+// The same in a browser page, which runs the frames after main returns and so keeps the engine:
+// returns at once (0, or 1 with a message when no window can be opened).
+int runInBrowser(std::unique_ptr<Engine> engine, const WindowOptions& options);
+#endif
 
 } // namespace lf

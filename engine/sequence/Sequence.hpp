@@ -1,6 +1,6 @@
 #pragma once
 
-#include <coroutine>
+#include "engine/sequence/Coroutine.hpp"
 #include <exception>
 #include <functional>
 #include <memory>
@@ -28,14 +28,14 @@ public:
     struct promise_type {
         SequenceWait wait;
         Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Sequence& operator=(Sequence&& other) noexcept;

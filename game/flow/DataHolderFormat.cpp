@@ -156,7 +156,7 @@ std::optional<std::vector<int32_t>> readLibraries(ByteReader& in) {
             return std::nullopt;
         }
         const auto id = in.int32();
-        if (!id || !in.string() || std::ranges::find(ids, *id) != ids.end()) {
+        if (!id || !in.string() || std::find(ids.begin(), ids.end(), *id) != ids.end()) {
             return std::nullopt;
         }
         ids.push_back(*id);
@@ -164,7 +164,8 @@ std::optional<std::vector<int32_t>> readLibraries(ByteReader& in) {
 }
 
 const Member* findMember(std::string_view name) {
-    const auto* found = std::ranges::find(kMembers, name, &Member::name);
+    const auto* found =
+        std::find_if(kMembers.begin(), kMembers.end(), [name](const Member& m) { return m.name == name; });
     return found == kMembers.end() ? nullptr : found;
 }
 
@@ -176,7 +177,7 @@ std::optional<std::vector<std::string_view>> readMemberNames(ByteReader& in) {
     std::vector<std::string_view> names;
     for (int32_t i = 0; i < *count; ++i) {
         const auto name = in.string();
-        if (!name || std::ranges::find(names, *name) != names.end()) {
+        if (!name || std::find(names.begin(), names.end(), *name) != names.end()) {
             return std::nullopt;
         }
         names.push_back(*name);
@@ -271,7 +272,7 @@ std::optional<DataHolder> DataHolderFormat::decode(std::span<const uint8_t> byte
         return std::nullopt;
     }
     const auto libraryId = in.int32();
-    if (!libraryId || std::ranges::find(*libraries, *libraryId) == libraries->end()) {
+    if (!libraryId || std::find(libraries->begin(), libraries->end(), *libraryId) == libraries->end()) {
         return std::nullopt;
     }
     auto data = readValues(in, *names);

@@ -1,0 +1,87 @@
+#include "app/window/BrowserLoop.hpp"
+
+#ifdef __EMSCRIPTEN__
+
+#include <memory>
+#include <utility>
+
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+
+#include "app/window/FrameGate.hpp"
+
+namespace lf {
+
+namespace {
+
+constexpr double kSyncEverySeconds = 1.0;
+
+struct LoopState {
+    BrowserLoop::Hooks hooks;
+    FrameGate gate;
+    double lastSync = 0;
+};
+
+double nowSeconds() {
+    return emscripten_get_now() / 1000.0;
+}
+
+// SDL queues the page's visibility as window events, which a hidden page would only read once it
+// is shown again; they are handled here as they are queued and kept out of the queue.
+int visibilityFilter(void* data, SDL_Event* event) {
+    if (event->type != SDL_WINDOWEVENT) {
+        return 1;
+    }
+    bool hidden = event->window.event == SDL_WINDOWEVENT_HIDDEN;
+    if (!hidden && event->window.event != SDL_WINDOWEVENT_SHOWN) {
+        return 1;
+    }
+    auto* state = static_cast<LoopState*>(data);
+    state->hooks.visibility(hidden);
+    if (hidden) {
+        BrowserLoop::syncSaves();
+    } else {
+        state->gate.restart();
+    }
+    return 0;
+}
+
+void iterate(void* data) {
+    auto* state = static_cast<LoopState*>(data);
+    double now = nowSeconds();
+    if (!state->gate.due(now, state->hooks.frameRate())) {
+        return;
+    }
+    if (!state->hooks.step()) {
+        emscripten_cancel_main_loop();
+        SDL_SetEventFilter(nullptr, nullptr);
+        state->hooks.ended();
+        BrowserLoop::syncSaves();
+        return;
+    }
+    if (now - state->lastSync >= kSyncEverySeconds) {
+        state->lastSync = now;
+        BrowserLoop::syncSaves();
+    }
+}
+
+} // namespace
+
+void BrowserLoop::start(Hooks hooks) {
+    // Lives as long as the page; the browser holds the only way back to it.
+    auto* state = new LoopState{std::move(hooks), {}, nowSeconds()};
+    SDL_SetEventFilter(visibilityFilter, state);
+    emscripten_set_main_loop_arg(iterate, state, 0, false);
+}
+
+void BrowserLoop::syncSaves() {
+    EM_ASM({
+        if (Module.syncSaves) {
+            Module.syncSaves();
+        }
+    });
+}
+
+} // namespace lf
+
+#endif

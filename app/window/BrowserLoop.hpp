@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+namespace lf {
+
+// The page's side of the main loop in browser builds: the browser calls the step once per
+// animation frame, at most at the game's frame rate, and stops calling while the page is hidden.
+// Page hide and show reach the game the moment they happen, because no frame runs in between to
+// read them. The saved-data folder, which lives in the browser's IndexedDB, is carried there
+// about once a second, when the page is hidden and when the run ends.
+class BrowserLoop {
+public:
+    struct Hooks {
+        // One turn of the game's loop; false once the run is over.
+        std::function<bool()> step;
+        std::function<int()> frameRate;
+        // The page was hidden (true) or shown again.
+        std::function<void(bool hidden)> visibility;
+        // After the last step.
+        std::function<void()> ended;
+    };
+
+    // Hands the loop to the page and returns; one loop per page.
+    static void start(Hooks hooks);
+    // Starts copying the data folder to IndexedDB (at once, or after a copy still under way).
+    static void syncSaves();
+};
+
+} // namespace lf

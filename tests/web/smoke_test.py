@@ -1,0 +1,381 @@
+#!/usr/bin/env python3
+"""The browser build in headless Chromium, driven through the DevTools protocol.
+
+usage: tests/web/smoke_test.py BUILD_DIR [--screenshot FILE]
+
+Serves BUILD_DIR (the output of scripts/web) on a loopback port, opens it in Debian's Chromium
+(headless, WebGL through SwiftShader, a portrait phone screen with touch), waits for the stage,
+checks a screenshot that is not blank, taps the battlefield (touch) and ENEMIES (mouse), sees the
+coin label change, hides the page as a phone does when the player leaves, reloads, and sees the
+same stage, coins and levels. Any console error or uncaught exception fails the test. Speaks the
+protocol over Chromium's pipe (--remote-debugging-pipe): no debugging port is opened.
+"""
+import argparse
+import json
+import os
+import queue
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+SCREEN = {"width": 405, "height": 720}
+
+
+class Failure(Exception):
+    pass
+
+
+def find_chromium():
+    for name in ("chromium", "chromium-browser"):
+        path = shutil.which(name)
+        if path:
+            return path
+    raise Failure("no chromium on PATH (scripts/setup --web installs it)")
+
+
+class DevTools:
+    """One browser over the DevTools pipe: commands with ids, events collected per session."""
+
+    def __init__(self, binary, profile):
+        to_chrome_r, self._to_chrome = os.pipe()
+        self._from_chrome, from_chrome_w = os.pipe()
+        args = [
+            binary,
+            "--headless=new",
+            "--remote-debugging-pipe",
+            "--use-angle=swiftshader",
+            "--enable-unsafe-swiftshader",
+            "--no-first-run",
+            "--no-default-browser-check",
+            "--disable-extensions",
+            "--disable-background-networking",
+            "--disable-component-update",
+            "--disable-sync",
+            "--mute-audio",
+            "--autoplay-policy=user-gesture-required",
+            f"--user-data-dir={profile}",
+            f"--window-size={SCREEN['width']},{SCREEN['height']}",
+        ]
+        if os.geteuid() == 0:
+            args.append("--no-sandbox")
+
+        def pipes():
+            os.dup2(to_chrome_r, 3)
+            os.dup2(from_chrome_w, 4)
+
+        self.process = subprocess.Popen(
+            args, preexec_fn=pipes, pass_fds=(3, 4), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
+        )
+        os.close(to_chrome_r)
+        os.close(from_chrome_w)
+        self._next = 0
+        self._answers = {}
+        self._answered = threading.Condition()
+        self.events = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        buffer = b""
+        while True:
+            chunk = os.read(self._from_chrome, 1 << 16)
+            if not chunk:
+                with self._answered:
+                    self._answers[None] = None
+                    self._answered.notify_all()
+                return
+            buffer += chunk
+            while b"\0" in buffer:
+                raw, buffer = buffer.split(b"\0", 1)
+                message = json.loads(raw)
+                if "id" in message:
+                    with self._answered:
+                        self._answers[message["id"]] = message
+                        self._answered.notify_all()
+                else:
+                    self.events.put(message)
+
+    def call(self, method, params=None, session=None, timeout=30):
+        self._next += 1
+        ident = self._next
+        message = {"id": ident, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        os.write(self._to_chrome, json.dumps(message).encode() + b"\0")
+        deadline = time.monotonic() + timeout
+        with self._answered:
+            while ident not in self._answers:
+                if None in self._answers:
+                    raise Failure("chromium closed the DevTools pipe")
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise Failure(f"no answer to {method} within {timeout} s")
+                self._answered.wait(left)
+            answer = self._answers.pop(ident)
+        if "error" in answer:
+            raise Failure(f"{method}: {answer['error'].get('message')}")
+        return answer.get("result", {})
+
+    def close(self):
+        try:
+            self.call("Browser.close", timeout=5)
+        except Failure:
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+class Page:
+    def __init__(self, tools):
+        self.tools = tools
+        target = tools.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.session = tools.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        self.problems = []
+        for domain in ("Page", "Runtime", "Log"):
+            self.call(f"{domain}.enable")
+        self.call(
+            "Emulation.setDeviceMetricsOverride",
+            {**SCREEN, "deviceScaleFactor": 2, "mobile": True, "screenOrientation": {"type": "portraitPrimary", "angle": 0}},
+        )
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+
+    def call(self, method, params=None, timeout=30):
+        return self.tools.call(method, params, self.session, timeout)
+
+    def collect(self):
+        """Moves the console's errors and uncaught exceptions seen so far into self.problems."""
+        while True:
+            try:
+                event = self.tools.events.get_nowait()
+            except queue.Empty:
+                return
+            method, params = event.get("method"), event.get("params", {})
+            if method == "Runtime.consoleAPICalled" and params.get("type") in ("error", "assert"):
+                texts = [str(a.get("value", a.get("description", ""))) for a in params.get("args", [])]
+                self.problems.append("console error: " + " ".join(texts))
+            elif method == "Runtime.exceptionThrown":
+                details = params.get("exceptionDetails", {})
+                text = details.get("exception", {}).get("description") or details.get("text", "")
+                self.problems.append("uncaught exception: " + text)
+            elif method == "Log.entryAdded" and params.get("entry", {}).get("level") == "error":
+                entry = params["entry"]
+                self.problems.append(f"browser error: {entry.get('text')} {entry.get('url', '')}".strip())
+
+    def check(self):
+        self.collect()
+        if self.problems:
+            raise Failure("the page reported:\n  " + "\n  ".join(self.problems))
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+        if "exceptionDetails" in result:
+            raise Failure(f"evaluating {expression}: {result['exceptionDetails'].get('text')}")
+        return result["result"].get("value")
+
+    def state(self):
+        return self.evaluate("window.Module && Module.lanternfall ? Module.lanternfall.state() : null")
+
+    def wait_for(self, what, test, timeout=90):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.check()
+            value = test()
+            if value:
+                return value
+            time.sleep(0.1)
+        raise Failure(f"timed out after {timeout} s waiting for {what}; last state {self.state()}")
+
+    def wait_for_stage(self):
+        def running():
+            s = self.state()
+            return s if s and s.get("scene", 0) >= 1 and s.get("gameState") == "Running" else None
+
+        return self.wait_for("the stage to run", running)
+
+    def where(self, name):
+        at = self.evaluate(f"Module.lanternfall.where({json.dumps(name)})")
+        if not at:
+            raise Failure(f"no {name} on the screen")
+        return at
+
+    def touch(self, at):
+        point = [{"x": at["x"], "y": at["y"], "id": 1}]
+        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+        time.sleep(0.05)
+        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def click(self, at):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call(
+                "Input.dispatchMouseEvent",
+                {"type": kind, "x": at["x"], "y": at["y"], "button": "left", "clickCount": 1},
+            )
+            time.sleep(0.05)
+
+
+def png_pixels(data):
+    """(width, height, rows of RGB(A) bytes) of an 8-bit RGB or RGBA PNG."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure("the screenshot is not a PNG")
+    pos, chunks, header = 8, [], None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos : pos + 8])
+        body = data[pos + 8 : pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            chunks.append(body)
+        pos += 12 + length
+    width, height, depth, colour = header[:4]
+    if depth != 8 or colour not in (2, 6):
+        raise Failure(f"unexpected screenshot format (depth {depth}, colour type {colour})")
+    step = 3 if colour == 2 else 4
+    raw = zlib.decompress(b"".join(chunks))
+    stride = width * step
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1 : (y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - step] if i >= step else 0
+            up = previous[i]
+            corner = previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(line)
+        previous = line
+    return width, height, step, rows
+
+
+def check_picture(png):
+    """The stage is drawn: many colours, and most of the screen is not the page's black."""
+    width, height, step, rows = png_pixels(png)
+    colours, lit, seen = set(), 0, 0
+    for y in range(0, height, 4):
+        line = rows[y]
+        for x in range(0, width, 4):
+            r, g, b = line[x * step], line[x * step + 1], line[x * step + 2]
+            colours.add((r >> 3, g >> 3, b >> 3))
+            lit += r + g + b > 60
+            seen += 1
+    if len(colours) < 40 or lit < seen * 0.4:
+        raise Failure(f"the screenshot looks blank ({len(colours)} colours, {100 * lit // seen}% lit)")
+    return len(colours), 100 * lit // seen
+
+
+def serve(build_dir):
+    server = subprocess.Popen(
+        [sys.executable, os.path.join(REPO, "scripts", "web-serve"), build_dir, "--port", "0"],
+        stdout=subprocess.PIPE,
+        text=True,
+    )
+    line = server.stdout.readline()
+    if "http://" not in line:
+        server.kill()
+        raise Failure(f"the server did not start: {line!r}")
+    return server, line.split("http://", 1)[1].split()[0].rstrip("/")
+
+
+def hide_page(page):
+    """What the browser tells a page when the player switches away; the game saves at this point."""
+    page.evaluate(
+        "Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
+        "Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
+        "document.dispatchEvent(new Event('visibilitychange'));"
+    )
+
+
+def run(build_dir, screenshot):
+    if not os.path.isfile(os.path.join(build_dir, "index.html")):
+        raise Failure(f"no {build_dir}/index.html (run scripts/web)")
+    server, address = serve(build_dir)
+    profile = tempfile.mkdtemp(prefix="lanternfall-chromium-")
+    tools = DevTools(find_chromium(), profile)
+    try:
+        page = Page(tools)
+        url = f"http://{address}/"
+        page.call("Page.navigate", {"url": url})
+        first = page.wait_for_stage()
+        page.wait_for("the first frames", lambda: page.state()["gameSeconds"] >= first["gameSeconds"] + 1.0)
+        page.wait_for(
+            "the versus screen to close",
+            lambda: page.evaluate("Module.lanternfall.where('VersusPanel') === null"),
+            timeout=30,
+        )
+        png = __import__("base64").b64decode(page.call("Page.captureScreenshot", {"format": "png"})["data"])
+        colours, lit = check_picture(png)
+        if screenshot:
+            with open(screenshot, "wb") as out:
+                out.write(png)
+        print(f"stage {first['stage']} drawn ({colours} colours, {lit}% of the screen lit)")
+
+        before = page.state()
+        page.touch(page.where("BoostButton"))
+        page.click(page.where("EnemyLevelButton"))
+        bought = page.wait_for(
+            "the coin label to change after ENEMIES",
+            lambda: (lambda s: s if s["coinLabel"] != before["coinLabel"] else None)(page.state()),
+            timeout=20,
+        )
+        if bought["enemyLevel"] <= before["enemyLevel"]:
+            raise Failure(f"ENEMIES did not buy a level: {before} -> {bought}")
+        print(f"coins {before['coinLabel']} -> {bought['coinLabel']}, enemy level {bought['enemyLevel']}")
+        earned = page.wait_for(
+            "the first hits to pay coins",
+            lambda: (lambda s: s if s["coins"] > bought["coins"] else None)(page.state()),
+            timeout=60,
+        )
+        print(f"hits paid: coins {earned['coinLabel']}")
+
+        hide_page(page)
+        time.sleep(0.5)
+        kept = page.state()
+        time.sleep(1.5)
+        page.call("Page.reload", {"ignoreCache": True})
+        back = page.wait_for_stage()
+        for key in ("stage", "coins", "enemyLevel", "attackLevel", "heroLevel"):
+            if back[key] != kept[key]:
+                raise Failure(f"after the reload {key} is {back[key]}, before it was {kept[key]}")
+        print(f"after the reload: stage {back['stage']}, coins {back['coins']}, enemy level {back['enemyLevel']}")
+        time.sleep(1)
+        page.check()
+    finally:
+        tools.close()
+        server.terminate()
+        server.wait()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build_dir")
+    parser.add_argument("--screenshot")
+    args = parser.parse_args()
+    try:
+        run(os.path.abspath(args.build_dir), args.screenshot)
+    except Failure as failure:
+        print(f"web smoke test failed: {failure}", file=sys.stderr)
+        return 1
+    print("web smoke test passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
