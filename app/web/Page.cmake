@@ -1,5 +1,5 @@
 # The browser build of lanternfall: one page (our shell), its script, the module and the data the
-# game reads from its own file system (the designers' files and the two fonts).
+# game reads from its own file system (the designers' files, the kit's resources and two fonts).
 set(LF_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(LF_FONT_DIR /usr/share/fonts/truetype/dejavu)
 set_target_properties(lanternfall PROPERTIES SUFFIX ".html")
@@ -22,3 +22,6 @@ target_link_options(lanternfall PRIVATE
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${LF_WEB_DIR}/sdl-library-functions.txt"
     -sEXPORTED_RUNTIME_METHODS=[addRunDependency,removeRunDependency,UTF8ToString,allocateUTF8OnStack,stackSave,stackRestore]
 )
+if(EXISTS ${CMAKE_SOURCE_DIR}/content/resources)
+    target_link_options(lanternfall PRIVATE "--preload-file=${CMAKE_SOURCE_DIR}/content/resources@/content/resources")
+endif()

@@ -4,7 +4,11 @@
 
 #include "engine/audio/SilentAudioBackend.hpp"
 #include "engine/core/FrameRenderer.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/net/OfflineWebClient.hpp"
+#else
 #include "engine/net/CurlWebClient.hpp"
+#endif
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Haptics.hpp"
@@ -21,7 +25,15 @@ namespace lf {
 
 namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 20;
+
+std::unique_ptr<WebClient> platformWebClient() {
+#ifdef __EMSCRIPTEN__
+    return std::make_unique<OfflineWebClient>();
+#else
+    return std::make_unique<CurlWebClient>();
+#endif
 }
+} // namespace
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), log_(std::make_unique<Log>()),
@@ -30,7 +42,7 @@ Engine::Engine(EngineOptions options)
       dataFolder_(std::make_unique<DataFolder>(options_.dataDir)),
       prefs_(std::make_unique<PrefsStore>(*dataFolder_, *log_)), tweener_(std::make_unique<Tweener>()),
       audio_(std::make_unique<SilentAudioBackend>()), physics_(std::make_unique<PhysicsWorld>(poseClock_)),
-      adMediation_(std::make_unique<NullAdMediation>()), web_(std::make_unique<CurlWebClient>()) {
+      adMediation_(std::make_unique<NullAdMediation>()), web_(platformWebClient()) {
     pointerRouter_ = std::make_unique<PointerRouter>();
     prefs_->load();
 }

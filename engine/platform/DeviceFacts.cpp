@@ -1,6 +1,8 @@
 #include "engine/platform/DeviceFacts.hpp"
 
+#ifndef __EMSCRIPTEN__
 #include <openssl/evp.h>
+#endif
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -112,6 +114,11 @@ std::string DeviceFacts::hashedKey(std::string_view salt, std::string_view id) {
     if (id.empty()) {
         return {};
     }
+#ifdef __EMSCRIPTEN__
+    // The browser build has no digest library, and a page has no machine identifier to protect.
+    (void)salt;
+    return {};
+#else
     std::string input = std::string(salt) + ":" + std::string(id);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -125,6 +132,7 @@ std::string DeviceFacts::hashedKey(std::string_view salt, std::string_view id) {
         out += kHex[digest[i] & 0xF];
     }
     return out;
+#endif
 }
 
 std::string DeviceFacts::processorTypeFrom(std::string_view cpuinfo) {

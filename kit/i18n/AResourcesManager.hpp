@@ -96,7 +96,8 @@ template <class T>
 AResourcesManager::Dictionary<T> AResourcesManager::LoadDictionary(Engine& engine, std::string_view path) {
     Dictionary<T> out;
     for (auto& [name, item] : loadAll<T>(engine, path)) {
-        auto it = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == name; });
+        auto it =
+            std::find_if(out.begin(), out.end(), [&key = name](const auto& e) { return e.first == key; });
         if (it != out.end()) {
             it->second = std::move(item);
         } else {

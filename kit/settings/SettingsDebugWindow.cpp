@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/Engine.hpp"
 #include "engine/platform/Device.hpp"
@@ -217,8 +219,18 @@ std::optional<float> SettingsDebugWindow::parseNumber(std::string_view text) {
         s.remove_prefix(1);
     }
     float value = 0;
+#ifdef __cpp_lib_to_chars
     auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || error != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) {
+    bool whole = error == std::errc() && end == s.data() + s.size();
+#else
+    // The browser build's standard library reads no floating-point numbers with from_chars yet.
+    std::string copy(s);
+    char* end = nullptr;
+    value = std::strtof(copy.c_str(), &end);
+    // strtof also reads hexadecimal, "inf" and "nan", which from_chars does not.
+    bool whole = end == copy.c_str() + copy.size() && copy.find_first_of("xXiInN") == std::string::npos;
+#endif
+    if (s.empty() || !whole || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
