@@ -4,7 +4,10 @@
 #include <string>
 
 #include "engine/core/Engine.hpp"
+#include "engine/platform/Log.hpp"
 #include "game/ui/InGameUIManager.hpp"
+#include "kit/ads/AdsManager.hpp"
+#include "kit/core/BKManager.hpp"
 #include "kit/settings/SettingsDebugWindow.hpp"
 
 namespace lf {
@@ -18,6 +21,10 @@ void finishStage() {
     }
     int32_t missing = run->int_pointsToClearTheStage - run->int_currentPoints;
     run->SetStageSliderCurrentProgressUI(missing > 0 ? missing : 0);
+}
+
+AdsManager* ads() {
+    return BKManager::instance ? BKManager::instance->adsManager : nullptr;
 }
 
 } // namespace
@@ -44,6 +51,21 @@ void TesterTools::onStart() {
         }
     });
     SettingsDebugWindow::AddDirectCustomDebug(std::string(kFinishStage), finishStage);
+    // Past the countdown; the first request of a run still only allows the next one.
+    SettingsDebugWindow::AddDirectCustomDebug(std::string(kShowInterstitial), [] {
+        if (AdsManager* a = ads()) {
+            a->ShowInterstitial({}, -1, true);
+        }
+    });
+    Log* log = &engine().log();
+    SettingsDebugWindow::AddDirectCustomDebug(std::string(kShowRewarded), [log] {
+        if (AdsManager* a = ads()) {
+            a->ShowRewarded([log](bool finished) {
+                log->info(finished ? "[Testers] rewarded ad watched to the end"
+                                   : "[Testers] rewarded ad not finished");
+            });
+        }
+    });
 }
 
 } // namespace lf

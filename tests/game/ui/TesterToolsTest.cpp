@@ -5,12 +5,14 @@
 #include "engine/platform/Device.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Dropdown.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/ui/InGameUIManager.hpp"
 #include "game/ui/TesterTools.hpp"
+#include "kit/settings/LangSelector.hpp"
 #include "kit/settings/SettingManager.hpp"
 #include "kit/settings/SettingsDebugWindow.hpp"
 #include "support/GameFixture.hpp"
@@ -100,11 +102,50 @@ TEST_F(KitPanelInGame, MoreInTheGamesSettingsOpensTheKitPanelWithItsVersionLine)
     EXPECT_TRUE(engine->findObject("SettingsPanel")) << "the game's own settings stay open beneath";
 }
 
+TEST_F(KitPanelInGame, ChoosingALanguageRelabelsTheOpenScreenAndClosesTheList) {
+    bootWith();
+    openKitPanel();
+    auto label = [&](const char* object) {
+        return engine->findObject(object)->getComponentInChildren<Text>()->text;
+    };
+    auto chooseLanguage = [&](const std::string& code) {
+        tap(*panel().bLang);
+        ASSERT_TRUE(panel().langsContent->gameObject().activeInHierarchy());
+        for (Transform* child : panel().langsContent->children()) {
+            if (child->gameObject().getComponent<LangSelector>()->lang() == code) {
+                tap(child->gameObject());
+                return;
+            }
+        }
+        FAIL() << "no button for " << code;
+    };
+    std::vector<std::string> order;
+    for (Transform* child : panel().langsContent->children()) {
+        order.push_back(child->gameObject().getComponent<LangSelector>()->lang());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"EN", "DE", "ES", "FR", "RU"}));
+
+    chooseLanguage("FR");
+    EXPECT_FALSE(panel().langsContent->gameObject().activeSelf());
+    EXPECT_EQ(label("LanguageLabel"), "LANGUE") << "the kit's panel";
+    EXPECT_EQ(label("MoreButton"), "PLUS") << "the game's settings beneath it";
+    EXPECT_EQ(label("GiveUpButton"), "ABANDONNER");
+    std::string frenchIcon = panel().bLang->gameObject().getComponent<Image>()->sprite;
+
+    chooseLanguage("EN");
+    EXPECT_EQ(label("LanguageLabel"), "LANGUAGE");
+    EXPECT_EQ(label("MoreButton"), "MORE");
+    EXPECT_NE(panel().bLang->gameObject().getComponent<Image>()->sprite, frenchIcon) << "the icon follows";
+}
+
 TEST_F(KitPanelInGame, GameToolsFollowTheKitsOnceAndReachTheSceneOfTheMoment) {
     bootWith();
-    const std::vector<std::string> expected{"Change Interstitial Delay", "Change Timescale",
+    const std::vector<std::string> expected{"Change Interstitial Delay",
+                                            "Change Timescale",
                                             std::string(TesterTools::kAddCoins),
-                                            std::string(TesterTools::kFinishStage)};
+                                            std::string(TesterTools::kFinishStage),
+                                            std::string(TesterTools::kShowInterstitial),
+                                            std::string(TesterTools::kShowRewarded)};
     EXPECT_EQ(tools(), expected);
 
     // A restart loads the boot scene and a new stage scene; the tools stay as they were.
