@@ -182,7 +182,17 @@ class Page:
         return result["result"].get("value")
 
     def state(self):
-        return self.evaluate("window.Module && Module.lanternfall ? Module.lanternfall.state() : null")
+        # Only the page loaded since the last mark (see reload) answers.
+        try:
+            return self.evaluate(
+                "!window.lanternfallBeforeReload && window.Module && Module.lanternfall"
+                " ? Module.lanternfall.state() : null"
+            )
+        except Failure as failure:
+            # While the page reloads there is no document to ask yet.
+            if "navigated or closed" in str(failure) or "context" in str(failure):
+                return None
+            raise
 
     def wait_for(self, what, test, timeout=90):
         deadline = time.monotonic() + timeout
@@ -348,6 +358,7 @@ def run(build_dir, screenshot):
         time.sleep(0.5)
         kept = page.state()
         time.sleep(1.5)
+        page.evaluate("window.lanternfallBeforeReload = true")
         page.call("Page.reload", {"ignoreCache": True})
         back = page.wait_for_stage()
         for key in ("stage", "coins", "enemyLevel", "attackLevel", "heroLevel"):
