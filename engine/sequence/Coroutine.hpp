@@ -6,12 +6,14 @@
 #include <coroutine>
 namespace lf::coro {
 using std::coroutine_handle;
+using std::noop_coroutine;
 using std::suspend_always;
 } // namespace lf::coro
 #else
 #include <experimental/coroutine>
 namespace lf::coro {
 using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
 using std::experimental::suspend_always;
 } // namespace lf::coro
 #endif

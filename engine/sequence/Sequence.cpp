@@ -21,6 +21,38 @@ Sequence::~Sequence() {
     }
 }
 
+void Sequence::FinalAwait::await_suspend(Handle h) noexcept {
+    Handle outer = h.promise().outer;
+    if (!outer) {
+        return;
+    }
+    outer.promise().inner = {};
+    // While its await is still starting this one, the outer sequence goes on by itself.
+    if (!outer.promise().startingInner) {
+        outer.resume();
+    }
+}
+
+bool Sequence::InnerAwait::await_suspend(Handle outer) noexcept {
+    outer.promise().inner = inner;
+    inner.promise().outer = outer;
+    outer.promise().startingInner = true;
+    inner.resume();
+    outer.promise().startingInner = false;
+    if (inner.done()) {
+        outer.promise().inner = {};
+        return false;
+    }
+    return true;
+}
+
+Sequence::Handle Sequence::innermost(Handle h) {
+    while (h && h.promise().inner) {
+        h = h.promise().inner;
+    }
+    return h;
+}
+
 SequenceAwait waitTween(const std::shared_ptr<Tween>& tween) {
     std::weak_ptr<Tween> weak = tween;
     return waitUntil([weak] {

@@ -22,20 +22,42 @@ struct SequenceWait {
 };
 
 // A timed sequence: a coroutine returned by a component's member function and handed to
-// Component::startSequence. Move-only; the scheduler owns the coroutine once started.
+// Component::startSequence. Move-only; the scheduler owns the coroutine once started. A sequence may
+// also `co_await` another one: the inner one runs at once, as if its body stood there, with its
+// waits taken by the scheduler, and the outer one goes on in the same step once it has ended.
+// Stopping the outer one ends both.
 class Sequence {
 public:
+    struct promise_type;
+    using Handle = coro::coroutine_handle<promise_type>;
+
+    // Plain resumes rather than a transfer of control: the browser build has no tail calls.
+    struct FinalAwait {
+        bool await_ready() const noexcept { return false; }
+        // Goes on with the sequence that awaited this one, if any; otherwise back to the scheduler.
+        void await_suspend(Handle h) noexcept;
+        void await_resume() const noexcept {}
+    };
+
     struct promise_type {
         SequenceWait wait;
-        Sequence get_return_object() {
-            return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Handle outer;
+        Handle inner;
+        bool startingInner = false; // inside the await that starts `inner`
+        Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
-        coro::suspend_always final_suspend() noexcept { return {}; }
+        FinalAwait final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = coro::coroutine_handle<promise_type>;
+
+    struct InnerAwait {
+        Handle inner;
+        bool await_ready() const noexcept { return !inner || inner.done(); }
+        // Runs the inner sequence to its first wait; false (go on at once) when it has ended.
+        bool await_suspend(Handle outer) noexcept;
+        void await_resume() const noexcept {}
+    };
 
     Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Sequence& operator=(Sequence&& other) noexcept;
@@ -44,6 +66,12 @@ public:
     ~Sequence();
 
     Handle release() { return std::exchange(handle_, {}); }
+    // The sequence that runs now: the innermost one being awaited, or this one.
+    static Handle innermost(Handle h);
+    // Await a named sequence (a local of the awaiting one), which lives until it has ended. A
+    // temporary is refused: GCC 12 frees it twice when the awaiting sequence is stopped mid-wait.
+    InnerAwait operator co_await() & { return {handle_}; }
+    InnerAwait operator co_await() && = delete;
 
 private:
     explicit Sequence(Handle h) : handle_(h) {}

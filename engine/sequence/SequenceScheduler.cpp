@@ -32,13 +32,13 @@ void SequenceScheduler::resume(SequenceEntry& entry, const Time& time) {
     }
     entry.running = true;
     ++depth_;
-    entry.handle.resume();
+    Sequence::innermost(entry.handle).resume();
     --depth_;
     entry.running = false;
     if (entry.handle.done()) {
         return;
     }
-    SequenceWait& wait = entry.handle.promise().wait;
+    SequenceWait& wait = entry.wait();
     wait.suspendedFrame = time.frameCount;
     if (wait.kind == WaitKind::GameSeconds) {
         wait.deadline = time.time + wait.seconds;
@@ -48,7 +48,7 @@ void SequenceScheduler::resume(SequenceEntry& entry, const Time& time) {
 }
 
 bool SequenceScheduler::due(const SequenceEntry& entry, const Time& time) {
-    const SequenceWait& wait = entry.handle.promise().wait;
+    const SequenceWait& wait = entry.wait();
     if (wait.suspendedFrame >= time.frameCount) {
         return false;
     }
@@ -83,7 +83,7 @@ void SequenceScheduler::resumeDue(const Time& time) {
 void SequenceScheduler::resumeEndOfFrame(const Time& time) {
     std::vector<std::shared_ptr<SequenceEntry>> waiting;
     for (auto& e : entries_) {
-        if (!e->finished() && e->handle.promise().wait.kind == WaitKind::EndOfFrame) {
+        if (!e->finished() && e->wait().kind == WaitKind::EndOfFrame) {
             waiting.push_back(e);
         }
     }

@@ -16,6 +16,8 @@ struct SequenceEntry {
     bool stopped = false;
     bool running = false;
     bool finished() const { return stopped || !handle || handle.done(); }
+    // What the sequence running now (the innermost awaited one) waits for.
+    SequenceWait& wait() const { return Sequence::innermost(handle).promise().wait; }
 };
 
 // Owns every running sequence. Resumes them at the frame's fixed points; stopping is deferred to a

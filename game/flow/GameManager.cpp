@@ -13,6 +13,7 @@
 #include "game/flow/PrefKeys.hpp"
 #include "game/presentation/SoundManager.hpp"
 #include "game/presentation/UIManager.hpp"
+#include "game/rank/RankLadder.hpp"
 
 namespace lf {
 
@@ -56,7 +57,7 @@ void GameManager::LevelComplete() {
     if (gameState != GameState::Running) {
         return;
     }
-    updatePlayerRank = engine().random().range(100, 160);
+    updatePlayerRank = RankLadder::drawWinChange(engine().random());
     gameState = GameState::LevelComplete;
     engine().log().info("Level Complete....");
     uiManager->StartLevelCompleteUIFlow();
@@ -67,7 +68,7 @@ void GameManager::GameOver() {
     if (gameState != GameState::Running) {
         return;
     }
-    updatePlayerRank = engine().random().range(-100, -160);
+    updatePlayerRank = RankLadder::drawLossChange(engine().random());
     gameState = GameState::GameOver;
     engine().log().info("Gameover....");
     uiManager->StartGameoverUIFlow();

@@ -13,15 +13,13 @@
 #include "game/flow/GameManager.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/rank/PlayerRankInfo.hpp"
+#include "game/rank/RankLadder.hpp"
 
 namespace lf {
 
 namespace {
 
 constexpr int kRowsEachSide = 5;
-// Gift rows stand above the player only up to this rank, and below it up to the next one.
-constexpr int32_t kGiftRowAboveLimit = 19999;
-constexpr int32_t kGiftRowBelowLimit = 20000;
 constexpr float kRemovalHeight = 250;
 constexpr float kStartSpeed = 200;
 constexpr float kCruiseSpeed = 1700;
@@ -59,16 +57,6 @@ struct RankUIManager::ScrollState {
 
 RankUIManager* RankUIManager::instance = nullptr;
 
-const std::array<const char*, 66> RankUIManager::randomNames = {
-    "Liam",     "Noah",    "Oliver",  "Ethan",    "William", "Elijah",   "James",     "Benjamin",  "Lucas",
-    "Mason",    "Olivia",  "Emma",    "Ava",      "Sophia",  "Isabella", "Charlotte", "Amelia",    "Mia",
-    "Harper",   "Evelyn",  "Joy",     "Dusti",    "Mayme",   "Dalia",    "Jesse",     "Marcia",    "Hana",
-    "Forest",   "Rex",     "Evelyn",  "Kali",     "Onita",   "Sharla",   "Lisha",     "Luciano",   "Latrisha",
-    "Johnna",   "Kate",    "Tammi",   "Simona",   "Rocky",   "Maria",    "Christa",   "Ashlee",    "Syble",
-    "Lakia",    "Alma",    "Marilyn", "Daphne",   "Mirella", "Lai",      "Melonie",   "Rose",      "Yvette",
-    "Meredith", "Rosalee", "Mirna",   "Lashunda", "Antony",  "Otha",     "Florencia", "Augustine", "Sabrina",
-    "Kathey",   "Sona",    "Lajuana"};
-
 void RankUIManager::onCreate() {
     instance = this;
 }
@@ -87,15 +75,9 @@ void RankUIManager::layOut() {
     if (GameManager::instance) {
         updateRank = GameManager::instance->updatePlayerRank;
     }
-    PrefsStore& prefs = engine().prefs();
-    if (!prefs.hasKey(PrefKeys::PlayerRank)) {
-        prefs.setInt(PrefKeys::PlayerRank, playerRank);
-    }
-    playerRank = std::max(kTopRank, prefs.getInt(PrefKeys::PlayerRank));
-    if (!prefs.hasKey(PrefKeys::lastRewardedRank)) {
-        prefs.setInt(PrefKeys::lastRewardedRank, playerRank);
-    }
-    lastRewardedRank = prefs.getInt(PrefKeys::lastRewardedRank);
+    RankLadder stored = ladder();
+    playerRank = stored.load(engine().prefs(), playerRank);
+    lastRewardedRank = stored.lastRewardedRank;
 
     playerInfoPanels.clear();
     UpperRectTransforms.clear();
@@ -112,7 +94,7 @@ void RankUIManager::layOut() {
     upperLastPanelTransform = playerInfoPanels.empty() ? nullptr : playerInfoPanels.back();
 
     int slotsBelow = 0;
-    if (giftedLeaderboard && playerRank <= kGiftRowAboveLimit && isGiftRank(playerRank)) {
+    if (ladder().giftBesidePlayer(playerRank)) {
         InstantiateGiftPanel(playerRank, -kRowPitch, false);
         slotsBelow = 1;
     }
@@ -126,8 +108,8 @@ void RankUIManager::layOut() {
     UpdatePlayerRank(updateRank);
 }
 
-bool RankUIManager::isGiftRank(int32_t rank) const {
-    return GiftInterval > 0 && rank % GiftInterval == 0;
+RankLadder RankUIManager::ladder() const {
+    return {giftedLeaderboard, GiftInterval, lastRewardedRank};
 }
 
 RectTransform* RankUIManager::placeRow(const Template& tmpl, GameObject* original, float pos) {
@@ -159,7 +141,7 @@ bool RankUIManager::InstantiatePanel(int32_t rank, float pos, bool setUpperAndLo
     if (rank < kTopRank) {
         return false;
     }
-    bool giftAbove = giftedLeaderboard && isGiftRank(rank) && rank <= kGiftRowAboveLimit && pos > 0;
+    bool giftAbove = pos > 0 && ladder().giftAboveRival(rank);
     // A gift row moves the stacking anchors only when its rival row does: during the layout a gift
     // below the player would otherwise become the anchor the upward scroll stacks new rows on.
     if (giftAbove) {
@@ -187,7 +169,7 @@ bool RankUIManager::InstantiatePanel(int32_t rank, float pos, bool setUpperAndLo
         lowerLastPanelTransform = row;
     }
     sortIntoSide(*row);
-    bool giftBelow = giftedLeaderboard && rank <= kGiftRowBelowLimit && pos < 0 && isGiftRank(rank);
+    bool giftBelow = pos < 0 && ladder().giftBelowRival(rank);
     if (giftBelow) {
         InstantiateGiftPanel(rank, pos - kRowPitch, setUpperAndLowerRef);
     }
@@ -195,7 +177,7 @@ bool RankUIManager::InstantiatePanel(int32_t rank, float pos, bool setUpperAndLo
 }
 
 void RankUIManager::InstantiateGiftPanel(int32_t rank, float pos, bool setUpperAndLowerRef) {
-    bool unclaimed = pos > 0 && rank < lastRewardedRank;
+    bool unclaimed = ladder().unclaimed(rank, pos > 0);
     RectTransform* row =
         placeRow(unclaimed ? giftPanelTemplate : giftTakenPanelTemplate, giftPanelObject, pos);
     if (!row) {
@@ -209,14 +191,12 @@ void RankUIManager::InstantiateGiftPanel(int32_t rank, float pos, bool setUpperA
 }
 
 std::string RankUIManager::GetName() {
-    return randomNames[engine().random().range(0, static_cast<int>(randomNames.size()))];
+    return RankLadder::drawName(engine().random());
 }
 
 const RankFlag* RankUIManager::GetFlag() {
-    if (AllFlags.empty()) {
-        return nullptr;
-    }
-    return &AllFlags[engine().random().range(0, static_cast<int>(AllFlags.size()))];
+    int index = RankLadder::drawFlag(engine().random(), static_cast<int>(AllFlags.size()));
+    return index < 0 ? nullptr : &AllFlags[static_cast<size_t>(index)];
 }
 
 void RankUIManager::setPlayerRow(int32_t rank) {
@@ -230,7 +210,23 @@ void RankUIManager::UpdatePlayerRank(int32_t var) {
         updateRankText->text = signedChange(var);
     }
     ++changesUnderway_;
-    startSequence(var >= 0 ? ScrollUpAnimation(-var) : ScrollDownAnimation(-var));
+    startSequence(RankChange(var));
+}
+
+Sequence RankUIManager::RankChange(int32_t var) {
+    // Two scrolls on the same rows would tear the list apart: a later change waits its turn.
+    while (scrolling_) {
+        co_await waitUntil([this] { return !scrolling_; });
+    }
+    scrolling_ = true;
+    giftPassed_ = false;
+    Sequence scroll = var >= 0 ? ScrollUpAnimation(-var) : ScrollDownAnimation(-var);
+    co_await scroll;
+    Sequence reward = CheckReward();
+    co_await reward;
+    ActiveNextMatchButton();
+    scrolling_ = false;
+    --changesUnderway_;
 }
 
 void RankUIManager::UpdateRank() {
@@ -258,12 +254,6 @@ Sequence RankUIManager::ScrollDownAnimation(int32_t change) {
 }
 
 Sequence RankUIManager::ScrollAnimation(int32_t change, bool upward) {
-    // Two scrolls on the same rows would tear the list apart: a later change waits its turn.
-    while (scrolling_) {
-        co_await waitUntil([this] { return !scrolling_; });
-    }
-    scrolling_ = true;
-    giftPassed_ = false;
     ScrollState s;
     s.upward = upward;
 
@@ -271,9 +261,9 @@ Sequence RankUIManager::ScrollAnimation(int32_t change, bool upward) {
     co_await waitSeconds(2);
 
     s.speed = kStartSpeed;
-    s.target = upward ? std::max(kTopRank, playerRank + change) : playerRank + change;
+    s.target = RankLadder::target(playerRank, -change);
     // Stored before anything moves, so leaving mid-scroll keeps the new rank.
-    engine().prefs().setInt(PrefKeys::PlayerRank, s.target);
+    RankLadder::storeRank(engine().prefs(), s.target);
     co_await endOfFrame();
 
     while (!growPlayerRow()) {
@@ -322,7 +312,6 @@ Sequence RankUIManager::ScrollAnimation(int32_t change, bool upward) {
     while (!settlePlayerRow(settleAt)) {
         co_await endOfFrame();
     }
-    startSequence(CheckReward());
     if (!upward) {
         engine().log().info("Continue");
     }
@@ -466,9 +455,7 @@ void RankUIManager::removeRow(RectTransform* row) {
 
 void RankUIManager::countRank(ScrollState& s) {
     s.timer += engine().time().deltaTime;
-    float f = clamp01(s.timer / 10);
-    float shown = static_cast<float>(playerRank) + static_cast<float>(s.target - playerRank) * f;
-    playerRank = static_cast<int32_t>(shown);
+    playerRank = RankLadder::counted(playerRank, s.target, s.timer);
     setPlayerRow(playerRank);
 }
 
@@ -529,15 +516,11 @@ Vec2 RankUIManager::playerRowPosition() const {
 Sequence RankUIManager::CheckReward() {
     co_await waitSeconds(0);
     if (!giftPassed_) {
-        finishChange();
         co_return;
     }
     giftPassed_ = false;
     PrefsStore& prefs = engine().prefs();
-    if (!prefs.hasKey(PrefKeys::PlayerRankReward)) {
-        prefs.setInt(PrefKeys::PlayerRankReward, 1);
-    }
-    prefs.setInt(PrefKeys::lastRewardedRank, playerRank);
+    RankLadder::recordGift(prefs, playerRank);
     // A second gift in the same visit must not show the first one's display beside its own.
     setShown(RareCharacterRewardParent, false);
     setShown(CoinRewardParent, false);
@@ -547,15 +530,12 @@ Sequence RankUIManager::CheckReward() {
     co_await waitSeconds(2);
 
     setShown(GiftAnimationObject, false);
-    int32_t counter = prefs.getInt(PrefKeys::PlayerRankReward);
-    int32_t next = 0;
-    if (counter == 2) {
+    if (RankLadder::dueReward(prefs) == RankLadder::Reward::Character) {
         setShown(RareCharacterRewardParent, true);
         engine().log().info("Rank Reward : Character");
         if (grantCharacterReward) {
             grantCharacterReward();
         }
-        next = 3;
     } else {
         if (coinRewardText) {
             coinRewardText->text = "+" + std::to_string(kGiftCoins);
@@ -565,19 +545,11 @@ Sequence RankUIManager::CheckReward() {
         setShown(AnimatedCoinParent, true);
         payCoins();
         engine().log().info("Rank Reward : Coin");
-        next = counter >= 3 ? 1 : counter + 1;
     }
-    prefs.setInt(PrefKeys::PlayerRankReward, next);
+    RankLadder::advanceRewards(prefs);
     co_await waitSeconds(2);
 
     setShown(GiftPanel, false);
-    finishChange();
-}
-
-void RankUIManager::finishChange() {
-    ActiveNextMatchButton();
-    scrolling_ = false;
-    --changesUnderway_;
 }
 
 void RankUIManager::payCoins() {

@@ -11,6 +11,7 @@
 #include "engine/core/Template.hpp"
 #include "engine/core/Weak.hpp"
 #include "game/rank/RankFlag.hpp"
+#include "game/rank/RankLadder.hpp"
 
 namespace lf {
 
@@ -20,8 +21,9 @@ class PlayerRankInfo;
 
 // The rank screen shown after a run: generated rivals around the stored rank in one row container,
 // the player's row at height 0 and rows stacked every 50 units above (better ranks) and below. At
-// scene start it lays the list out, then scrolls the player to the new rank while recycling rows,
-// pays a gift when an unclaimed gift row was passed, and shows the next-match buttons. It must start
+// scene start it lays the list out, then a rank change runs: the scroll of the player to the new
+// rank (recycling rows), then the gift when an unclaimed gift row was passed, then the next-match
+// buttons. The ladder's rules and stored values are RankLadder's; this is its view. It must start
 // after the game manager has drawn the run's rank change (it sits inside the end panels for that).
 // Scene singleton; the rows and their rivals die with the scene, only the stored rank, the last
 // rewarded rank and the reward counter outlive it.
@@ -30,7 +32,7 @@ public:
     static constexpr float kRowPitch = 50;
     static constexpr int32_t kGiftCoins = 200;
     // Nobody stands above first place: rivals and the player never go past it.
-    static constexpr int32_t kTopRank = 1;
+    static constexpr int32_t kTopRank = RankLadder::kTopRank;
     static RankUIManager* instance;
 
     // -----Fixed Variables-----
@@ -92,13 +94,15 @@ private:
     std::string GetName();
     const RankFlag* GetFlag();
 
+    // One rank change: the scroll, then the gift check, then the next-match buttons.
+    Sequence RankChange(int32_t var);
     Sequence ScrollUpAnimation(int32_t change);
     Sequence ScrollDownAnimation(int32_t change);
     Sequence ScrollAnimation(int32_t change, bool upward);
     Sequence CheckReward();
 
     void layOut();
-    bool isGiftRank(int32_t rank) const;
+    RankLadder ladder() const;
     RectTransform* placeRow(const Template& tmpl, GameObject* original, float pos);
     void sortIntoSide(RectTransform& row);
     bool growPlayerRow();
@@ -118,7 +122,6 @@ private:
     void removeRow(RectTransform* row);
     void showAll(const std::vector<GameObject*>& objects, bool shown);
     void payCoins();
-    void finishChange();
     void setPlayerRow(int32_t rank);
 
     std::vector<RectTransform*> playerInfoPanels;
@@ -140,8 +143,6 @@ private:
     int changesUnderway_ = 0; // asked for and not yet finished, the running one included
     bool scrolling_ = false;
     bool giftPassed_ = false;
-
-    static const std::array<const char*, 66> randomNames;
 };
 
 } // namespace lf

@@ -30,6 +30,67 @@ struct Runner : Component {
     }
 };
 
+struct Chain : Component {
+    std::vector<std::string> log;
+    Sequence inner(const char* name, double seconds) {
+        log.push_back(std::string(name) + " begins");
+        if (seconds > 0) {
+            co_await waitSeconds(seconds);
+        }
+        log.push_back(std::string(name) + " ends");
+    }
+    Sequence outer() {
+        log.push_back("outer begins");
+        Sequence first = inner("first", 0.5);
+        co_await first;
+        log.push_back("after first");
+        Sequence quick = inner("quick", 0);
+        co_await quick;
+        log.push_back("after quick");
+        co_await nextFrame();
+        log.push_back("outer ends");
+    }
+};
+
+TEST_F(SequenceSemantics, AnAwaitedSequenceRunsInPlaceAndTheAwaitingOneGoesOnWhenItEnds) {
+    auto& c = engine->createObject("c").addComponent<Chain>();
+    SequenceHandle h = c.startSequence(c.outer());
+    EXPECT_EQ(c.log, (std::vector<std::string>{"outer begins", "first begins"}))
+        << "at once, to the first wait";
+    engine->runGameSeconds(0.45);
+    EXPECT_EQ(c.log.size(), 2u) << "the inner wait holds both";
+    double ended = -1;
+    while (ended < 0 && engine->time().time < 2) {
+        engine->frameHeadless();
+        if (c.log.size() > 2) {
+            ended = engine->time().time;
+        }
+    }
+    EXPECT_NEAR(ended, 0.5, 0.02);
+    EXPECT_EQ(c.log, (std::vector<std::string>{"outer begins", "first begins", "first ends", "after first",
+                                               "quick begins", "quick ends", "after quick"}))
+        << "an inner sequence without waits goes on in the same step";
+    EXPECT_TRUE(h.running());
+    engine->frameHeadless();
+    EXPECT_EQ(c.log.back(), "outer ends");
+    EXPECT_FALSE(h.running());
+}
+
+TEST_F(SequenceSemantics, StoppingTheAwaitingSequenceEndsTheAwaitedOneToo) {
+    auto& c = engine->createObject("c").addComponent<Chain>();
+    SequenceHandle h = c.startSequence(c.outer());
+    engine->runGameSeconds(0.2);
+    h.stop();
+    engine->runGameSeconds(1);
+    EXPECT_EQ(c.log, (std::vector<std::string>{"outer begins", "first begins"}));
+    EXPECT_EQ(engine->sequences().runningCount(), 0u);
+
+    c.startSequence(c.outer());
+    c.gameObject().destroy(); // mid-wait, with the object
+    engine->runGameSeconds(1);
+    EXPECT_EQ(engine->sequences().runningCount(), 0u);
+}
+
 TEST_F(SequenceSemantics, RunsAtOnceUntilTheFirstWaitAndResumesInOrder) {
     auto& r = engine->createObject("r").addComponent<Runner>();
     r.startSequence(r.waits(0.05));
