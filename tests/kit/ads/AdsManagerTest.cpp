@@ -7,7 +7,9 @@
 
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/storage/PrefsStore.hpp"
 #include "engine/ui/Image.hpp"
+#include "kit/ads/HouseAdNetwork.hpp"
 #include "kit/analytics/AnalyticsManager.hpp"
 #include "kit/analytics/RequestManager.hpp"
 #include "kit/analytics/SessionData.hpp"
@@ -498,6 +500,20 @@ TEST_F(AdsTest, TheKitPanelsPrivacyButtonAndDelayToolReachTheController) {
     EXPECT_EQ(ads->delayInterstitialOverride, 5);
     services.displayGDPR();
     EXPECT_EQ(engine->device().openedUrls(), std::vector<std::string>{AdsManager::DATA_PRIVACY_URL});
+}
+
+// The house network reports "initialised" frames after the start, so the root's scene start has
+// subscribed its twentieth-launch handler to the attribution dispatcher by then.
+TEST_F(AdsTest, TheTwentiethLaunchEventIsSentWhenTheHouseNetworkStarts) {
+    engine->prefs().setInt("BK_PLAYER_LAUNCH_COUNT1", 19);
+    HouseAdSettings settings;
+    settings.initFrames = 2;
+    engine->setAdMediation(std::make_unique<HouseAdNetwork>(*engine, settings, 1));
+    launch();
+    EXPECT_TRUE(backend->events.empty());
+    runUnscaled(0.5);
+    EXPECT_EQ(backend->initCount, 1);
+    EXPECT_EQ(backend->events, std::vector<std::string>{"20_game_launch"});
 }
 
 TEST(AdsPrivacyUrl, OnlyAPlainHostNameIsTaken) {
