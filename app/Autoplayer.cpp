@@ -116,7 +116,7 @@ void Autoplayer::beforeFrame(Engine& engine) {
             return;
         }
     }
-    if (now >= nextTap_) {
+    if (boosting && now >= nextTap_) {
         nextTap_ = now + 1.0 / kTapsPerSecond;
         press(engine, "BoostButton");
     }

@@ -16,6 +16,9 @@ public:
     // After an end-of-stage press a person waits for the screen to change before pressing again.
     static constexpr double kAfterEndPressSeconds = 2;
 
+    // Without boosting the player only starts the waves, shops and moves on: for comparing runs.
+    bool boosting = true;
+
     // Call before each frame; queues at most one press for it.
     void beforeFrame(Engine& engine);
     int presses() const { return presses_; }

@@ -66,7 +66,8 @@ std::filesystem::path CommandLine::defaultDataDir() {
 std::string CommandLine::usage() {
     return "usage: lanternfall [--headless] [--data-dir DIR] [--content DIR] [--language CODE] [--seconds "
            "N]\n"
-           "                  [--autoplay] [--seed N] [--summary] [--screenshot FILE] [--analytics-url URL]\n"
+           "                  [--autoplay] [--no-boost] [--seed N] [--summary] [--progress-every S] "
+           "[--screenshot FILE] [--analytics-url URL]\n"
            "                  [--verbose] [--help]\n"
            "testers:          [--show-ad interstitial|rewarded@SECONDS]... [--ads-fault "
            "load|display|never-init]\n";
@@ -91,6 +92,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--no-boost") {
+            o.noBoost = true;
         } else if (a == "--summary") {
             o.summary = true;
         } else if (a == "--verbose") {
@@ -134,6 +137,16 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 return r;
             }
             o.seconds = s;
+        } else if (a == "--progress-every") {
+            double s = 0;
+            if (!value(v)) {
+                return r;
+            }
+            if (!parseSeconds(v, s) || s <= 0) {
+                r.error = "option --progress-every needs a number of seconds above 0, not '" + v + "'";
+                return r;
+            }
+            o.progressEvery = s;
         } else if (a == "--seed") {
             if (!value(v)) {
                 return r;

@@ -24,6 +24,8 @@ struct CommandLine {
     std::string language;             // stored as the player's language before the first scene; "FR"
     std::optional<double> seconds;
     bool autoplay = false;
+    bool noBoost = false;      // the built-in player never taps the boost
+    double progressEvery = 60; // game seconds between headless progress lines
     uint64_t seed = 1;
     bool summary = false;
     std::filesystem::path screenshot;

@@ -12,7 +12,6 @@
 namespace lf {
 
 namespace {
-constexpr double kProgressEverySeconds = 60;
 // Real frames allowed per game second before a frozen clock (time scale 0) ends the run anyway.
 constexpr double kFrameBudgetPerSecond = 120 * 20;
 } // namespace
@@ -24,7 +23,7 @@ bool HeadlessRunner::stageReady() const {
 void HeadlessRunner::run(double seconds, const std::function<void(const std::string&)>& progress,
                          const std::function<void()>& beforeFrame) {
     double end = engine_.time().time + seconds;
-    double nextProgress = engine_.time().time + kProgressEverySeconds;
+    double nextProgress = engine_.time().time + progressEverySeconds;
     auto budget = static_cast<long long>((seconds + 10) * kFrameBudgetPerSecond);
     int32_t stage = engine_.prefs().getInt(PrefKeys::stageNumber);
     double stageStarted = engine_.time().time;
@@ -45,7 +44,7 @@ void HeadlessRunner::run(double seconds, const std::function<void(const std::str
             stageStarted = engine_.time().time;
         }
         if (engine_.time().time >= nextProgress) {
-            nextProgress += kProgressEverySeconds;
+            nextProgress += progressEverySeconds;
             progress(Summary::progressLine(engine_));
         }
     }

@@ -113,6 +113,7 @@ int Program::run(const std::vector<std::string>& args) {
     engine->loadScene(0);
 
     auto autoplayer = std::make_shared<Autoplayer>();
+    autoplayer->boosting = !options.noBoost;
     auto adRequests = std::make_shared<AdRequestSchedule>(
         options.showAds, [](const std::string& line) { std::cout << line << std::endl; });
     // Holds what it uses: a browser page runs the frames after this function has returned.
@@ -126,6 +127,7 @@ int Program::run(const std::vector<std::string>& args) {
     int code = 0;
     if (options.headless) {
         HeadlessRunner runner(*engine);
+        runner.progressEverySeconds = options.progressEvery;
         runner.run(
             *options.seconds, [&](const std::string& line) { std::cout << line << std::endl; },
             [&] { beforeFrame(*engine); });

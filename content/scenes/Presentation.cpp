@@ -37,7 +37,6 @@ namespace {
 constexpr Color kCoinGold{1.0f, 0.78f, 0.18f};
 constexpr float kArrivalSeconds = 0.6f;
 constexpr int kSparklePoolSize = 10;
-constexpr int kCrowdSize = 14;
 constexpr float kBackdropTileUnits = 128;
 constexpr int kOverlaySortOrder = 1000;
 
@@ -98,10 +97,10 @@ Spectator spectatorAt(int index) {
     return {kShirts[static_cast<size_t>(index * 5) % kShirts.size()], 1.1f + 0.5f * wobble};
 }
 
-void buildSpectator(Engine& engine, Transform& parent, SplinePath& path, int index) {
+void buildSpectator(Engine& engine, Transform& parent, SplinePath& path, int index, int members) {
     Spectator look = spectatorAt(index);
     GameObject& member = engine.createObject("Spectator", &parent);
-    SplineSample at = path.evaluate(static_cast<double>(index) / kCrowdSize);
+    SplineSample at = path.evaluate(static_cast<double>(index) / members);
     member.transform().setPosition(at.position);
 
     auto& body = member.addComponent<Renderable>();
@@ -221,22 +220,21 @@ Vec3 Presentation::canvasToWorld(Engine& engine, Vec2 canvasPoint, float depth) 
     return fromCamera(*camera, cameraSpaceOf(*camera, canvasPoint, depth));
 }
 
-void Presentation::buildCrowd(Engine& engine) {
+void Presentation::buildCrowd(Engine& engine, int members, float stretch) {
     GameObject& crowd = engine.createObject("Crowd");
     auto& path = crowd.addComponent<SplinePath>();
     // A long loop right of the lane and its trees, over the far half of the field where the view is wide
     // enough to show it.
-    path.setPoints({{7.0f, 0, 12},
-                    {7.0f, 0, 22},
-                    {7.0f, 0, 32},
-                    {8.1f, 0, 34.5f},
-                    {9.2f, 0, 32},
-                    {9.2f, 0, 22},
-                    {9.2f, 0, 12},
-                    {8.1f, 0, 9.5f}},
-                   true);
-    for (int i = 0; i < kCrowdSize; ++i) {
-        buildSpectator(engine, crowd.transform(), path, i);
+    std::vector<Vec3> loop{{7.0f, 0, 12}, {7.0f, 0, 22}, {7.0f, 0, 32}, {8.1f, 0, 34.5f},
+                           {9.2f, 0, 32}, {9.2f, 0, 22}, {9.2f, 0, 12}, {8.1f, 0, 9.5f}};
+    if (stretch != 1) {
+        for (Vec3& p : loop) {
+            p.z = 12 + (p.z - 12) * stretch;
+        }
+    }
+    path.setPoints(std::move(loop), true);
+    for (int i = 0; i < members; ++i) {
+        buildSpectator(engine, crowd.transform(), path, i, members);
     }
 }
 

@@ -33,7 +33,10 @@ public:
     static Vec3 canvasToWorld(Engine& engine, Vec2 canvasPoint, float depth);
 
     // Spectators walking a loop beside the lane's right edge.
-    static void buildCrowd(Engine& engine);
+    static constexpr int kCrowdSize = 14;
+    // The spectators walking their loop beside the lane; benchmarks ask for more of them on a
+    // loop stretched along the lane by `stretch`, so the crowd stays as dense.
+    static void buildCrowd(Engine& engine, int members = kCrowdSize, float stretch = 1);
 
     // A repeating pattern stretched behind the parent's other children, drifting endlessly. The
     // pattern has square corners: inset it by a rounded parent's corner radius.

@@ -1,0 +1,31 @@
+// The spectator crowd alone, 14 to 1,400 members on a loop stretched to keep them as dense: one
+// physics step each frame. Each member's cost should stay flat as the crowd grows.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "content/scenes/Presentation.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/platform/Log.hpp"
+
+namespace {
+
+using namespace lf;
+
+void CrowdStep(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "lanternfall-crowd-bench";
+    Engine engine(EngineOptions{dir, 1, true});
+    engine.log().setEcho(false);
+    const auto members = static_cast<int>(state.range(0));
+    Presentation::buildCrowd(engine, members, static_cast<float>(members) / Presentation::kCrowdSize);
+    engine.frame(Time::kFixedStepSeconds);
+    for (auto _ : state) {
+        engine.frame(Time::kFixedStepSeconds);
+    }
+    state.SetItemsProcessed(state.iterations() * members);
+}
+
+BENCHMARK(CrowdStep)->Arg(14)->Arg(140)->Arg(1400)->Unit(benchmark::kMicrosecond);
+
+} // namespace
