@@ -39,7 +39,7 @@ Engine::Engine(EngineOptions options)
     : options_(std::move(options)), log_(std::make_unique<Log>()),
       random_(std::make_unique<Random>(options_.seed)), haptics_(std::make_unique<Haptics>()),
       device_(std::make_unique<Device>("lanternfall-device")),
-      dataFolder_(std::make_unique<DataFolder>(options_.dataDir)),
+      dataFolder_(std::make_unique<DataFolder>(options_.dataDir, log_.get(), options_.wallClock)),
       prefs_(std::make_unique<PrefsStore>(*dataFolder_, *log_)), tweener_(std::make_unique<Tweener>()),
       audio_(std::make_unique<SilentAudioBackend>()), physics_(std::make_unique<PhysicsWorld>(poseClock_)),
       adMediation_(std::make_unique<NullAdMediation>()), web_(platformWebClient()) {
@@ -342,6 +342,7 @@ void Engine::frame(double realSeconds) {
     destroyPending();
     input_.endFrame();
     prefs_->tick(time_.unscaledTime);
+    dataFolder_->tick();
     compactRegistry();
 }
 
@@ -360,6 +361,8 @@ void Engine::carryOutSceneLoad() {
         return;
     }
     int index = std::exchange(pendingScene_, -1);
+    // What the old scene saved is on the disk before the new one starts writing.
+    saveNow();
     std::vector<GameObject*> roots;
     for (auto& o : objects_) {
         if (!o->transform().parent() && !o->survivesLoad_) {
@@ -516,7 +519,7 @@ void Engine::setPaused(bool paused) {
         }
     }
     if (paused) {
-        prefs_->flush();
+        saveNow();
     }
 }
 
@@ -531,7 +534,16 @@ void Engine::quit() {
             c->onAppQuit();
         }
     }
+    saveNow();
+}
+
+void Engine::saveNow() {
     prefs_->flush();
+    dataFolder_->sync();
+}
+
+bool Engine::savesReachedDisk() const {
+    return !prefs_->dirty() && dataFolder_->allSaved();
 }
 
 } // namespace lf

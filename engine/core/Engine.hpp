@@ -38,6 +38,8 @@ struct EngineOptions {
     std::filesystem::path dataDir;
     uint64_t seed = 1;
     bool headless = true;
+    // Wall seconds for batching the data folder's syncs; empty: the steady clock. Tests inject one.
+    std::function<double()> wallClock = {};
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
@@ -98,9 +100,15 @@ public:
     void frameHeadless();
     // Headless frames until the given game seconds have passed (or the frame limit is hit).
     void runGameSeconds(double seconds, int64_t maxFrames = 100'000'000);
+    // Pausing runs the pause hooks and saves with saveNow().
     void setPaused(bool paused);
-    // Runs the app-quit hooks and flushes the store; the program ends after this.
+    // Runs the app-quit hooks and saves with saveNow(); the program ends after this.
     void quit();
+    // Writes the preference store and syncs every file written so far, at once: for the moments
+    // after which nothing may be lost (a stage change, pause, quit, a scene load).
+    void saveNow();
+    // The last save of every file reached the disk.
+    bool savesReachedDisk() const;
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }

@@ -25,6 +25,13 @@ bool Log::contains(std::string_view text) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.text == text; });
 }
 
+void Log::notice(std::string_view text) {
+    if (!echo_) {
+        std::cerr << "lanternfall: " << text << std::endl;
+    }
+    append(LogLevel::Error, text);
+}
+
 void Log::append(LogLevel level, std::string_view text) {
     if (echo_) {
         std::cerr << prefix(level) << text << '\n';

@@ -25,6 +25,9 @@ public:
     void info(std::string_view text) { append(LogLevel::Info, text); }
     void warning(std::string_view text) { append(LogLevel::Warning, text); }
     void error(std::string_view text) { append(LogLevel::Error, text); }
+    // An error the person running the game must see (a damaged or unsaved file): also written to
+    // stderr as "lanternfall: text" when the echo is off.
+    void notice(std::string_view text);
 
     const std::deque<LogEntry>& entries() const { return entries_; }
     void clear() { entries_.clear(); }

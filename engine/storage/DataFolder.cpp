@@ -1,6 +1,9 @@
 #include "engine/storage/DataFolder.hpp"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -8,6 +11,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/platform/Log.hpp"
 
 namespace lf {
 
@@ -37,11 +42,18 @@ private:
     int fd_;
 };
 
+std::string lastError() {
+    return std::strerror(errno);
+}
+
 bool writeAll(int fd, std::span<const uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) {
             continue;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
         }
         if (n <= 0) {
             return false;
@@ -51,33 +63,41 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
-bool writeSynced(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
-    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!fd.valid()) {
-        return false;
-    }
-    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
+// Overwrites without truncating first, then cuts the file to length: a file of the same size keeps
+// its blocks.
+bool writeFile(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    if (!fd.valid() || !writeAll(fd.get(), bytes) ||
+        ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) {
         return false;
     }
     return fd.close();
 }
 
-// Makes the rename itself survive a power cut. Some file systems refuse fsync on folders; the new
-// file is in place by then either way, so a failure here is not reported.
-void syncFolder(const std::filesystem::path& folder) {
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.valid()) {
-        ::fsync(fd.get());
+// Some file systems refuse fsync on folders or on files opened read-only; the data is in place by
+// then either way, so only a failing open counts.
+bool syncPath(const std::filesystem::path& path, int extraFlags) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | extraFlags));
+    if (!fd.valid()) {
+        return false;
     }
+    ::fsync(fd.get());
+    return true;
 }
 
 std::span<const uint8_t> asBytes(std::string_view text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 } // namespace
 
-DataFolder::DataFolder(std::filesystem::path root) : root_(std::move(root)) {
+DataFolder::DataFolder(std::filesystem::path root, Log* log, WallClock clock)
+    : root_(std::move(root)), log_(log), clock_(clock ? std::move(clock) : WallClock(steadySeconds)),
+      lastSync_(clock_()) {
     std::filesystem::create_directories(root_);
     if (!std::filesystem::is_directory(root_)) {
         throw std::filesystem::filesystem_error("data folder is not a directory", root_,
@@ -102,12 +122,16 @@ std::filesystem::path DataFolder::path(std::string_view name) const {
 
 bool DataFolder::exists(std::string_view name) const {
     std::error_code ec;
-    return std::filesystem::exists(path(name), ec);
+    return std::filesystem::exists(std::filesystem::symlink_status(path(name), ec));
 }
 
 bool DataFolder::remove(std::string_view name) {
     std::error_code ec;
-    return std::filesystem::remove(path(name), ec);
+    bool removed = std::filesystem::remove(path(name), ec);
+    if (removed) {
+        unsynced_.emplace(".");
+    }
+    return removed;
 }
 
 bool DataFolder::rename(std::string_view from, std::string_view to) {
@@ -116,31 +140,57 @@ bool DataFolder::rename(std::string_view from, std::string_view to) {
     if (::rename(source.c_str(), target.c_str()) != 0) {
         return false;
     }
-    syncFolder(root_);
+    unsynced_.emplace(".");
     return true;
 }
 
-std::optional<std::vector<uint8_t>> DataFolder::read(std::string_view name) const {
-    FileDescriptor fd(::open(path(name).c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt;
+ReadResult DataFolder::readFile(std::string_view name, std::size_t maxBytes) const {
+    // Non-blocking, so a FIFO or device in the file's place cannot hold the game up.
+    FileDescriptor fd(::open(path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) {
+        if (errno == ENOENT) {
+            return {ReadStatus::Missing, {}, "missing"};
+        }
+        return {ReadStatus::Unreadable, {}, lastError()};
     }
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[64 * 1024];
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        return {ReadStatus::Unreadable, {}, lastError()};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return {ReadStatus::NotRegular, {}, "not a regular file"};
+    }
+    const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        return {ReadStatus::TooLarge, {}, tooLarge};
+    }
+    ReadResult result{ReadStatus::Ok, {}, {}};
+    uint8_t chunk[16 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0) {
-            return std::nullopt;
+            return {ReadStatus::Unreadable, {}, lastError()};
         }
         if (n == 0) {
-            return bytes;
+            return result;
         }
-        bytes.insert(bytes.end(), chunk, chunk + n);
+        // The file may grow while it is read.
+        if (result.bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            return {ReadStatus::TooLarge, {}, tooLarge};
+        }
+        result.bytes.insert(result.bytes.end(), chunk, chunk + n);
     }
+}
+
+std::optional<std::vector<uint8_t>> DataFolder::read(std::string_view name) const {
+    ReadResult r = readFile(name, SIZE_MAX);
+    if (r.status != ReadStatus::Ok) {
+        return std::nullopt;
+    }
+    return std::move(r.bytes);
 }
 
 std::optional<std::string> DataFolder::readText(std::string_view name) const {
@@ -151,20 +201,130 @@ std::optional<std::string> DataFolder::readText(std::string_view name) const {
     return std::string(bytes->begin(), bytes->end());
 }
 
-bool DataFolder::writeAtomic(std::string_view name, std::span<const uint8_t> bytes) {
+Recovered DataFolder::readRecovering(std::string_view name,
+                                     const std::function<bool(std::span<const uint8_t>)>& valid) {
+    ReadResult main = readFile(name);
+    if (main.status == ReadStatus::Missing) {
+        return {};
+    }
+    if (main.status == ReadStatus::Ok && valid(main.bytes)) {
+        return {Recovered::Source::Main, std::move(main.bytes), false, {}};
+    }
+    Recovered out;
+    out.damaged = true;
+    out.reason = main.status == ReadStatus::Ok ? "its contents are not valid" : main.reason;
+    // Never lose a file the game could not read: it stays for a person to look at.
+    rename(name, damagedName(name));
+    ReadResult backup = readFile(backupName(name));
+    if (backup.status == ReadStatus::Ok && valid(backup.bytes)) {
+        out.source = Recovered::Source::Backup;
+        out.bytes = std::move(backup.bytes);
+        writeAtomic(name, out.bytes);
+    }
+    return out;
+}
+
+bool DataFolder::replace(std::string_view name, std::span<const uint8_t> bytes, std::string& reason) {
     const auto target = path(name);
+    const auto backup = path(backupName(name));
     auto temporary = target;
     temporary += ".tmp";
-    if (!writeSynced(temporary, bytes) || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    struct stat current {};
+    struct stat previous {};
+    const bool hasCurrent = ::lstat(target.c_str(), &current) == 0 && S_ISREG(current.st_mode);
+    const bool hasPrevious = ::lstat(backup.c_str(), &previous) == 0 && S_ISREG(previous.st_mode);
+    // The generation before the previous one is no longer needed: its file becomes the new one's,
+    // so no file is freed and no blocks change hands on each save. Never when a kill left it linked
+    // to the current file, which would then be written in place.
+    if (hasPrevious && !(hasCurrent && previous.st_ino == current.st_ino)) {
+        ::rename(backup.c_str(), temporary.c_str());
+    } else {
+        ::unlink(backup.c_str());
+    }
+    if (!writeFile(temporary, bytes)) {
+        reason = lastError();
         ::unlink(temporary.c_str());
         return false;
     }
-    syncFolder(root_);
+    // The file being replaced becomes the previous generation; a hard link keeps name in place
+    // throughout, so a kill between the steps never leaves the folder without it.
+    if (hasCurrent) {
+        ::link(target.c_str(), backup.c_str());
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        reason = lastError();
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool DataFolder::writeAtomic(std::string_view name, std::span<const uint8_t> bytes) {
+    std::string reason;
+    if (!replace(name, bytes, reason)) {
+        noteFailure(name, bytes, reason);
+        return false;
+    }
+    noteSuccess(name);
     return true;
 }
 
 bool DataFolder::writeAtomic(std::string_view name, std::string_view text) {
     return writeAtomic(name, asBytes(text));
+}
+
+void DataFolder::noteFailure(std::string_view name, std::span<const uint8_t> bytes,
+                             const std::string& reason) {
+    auto it = failed_.find(name);
+    if (it == failed_.end()) {
+        say("could not save " + path(name).string() + ": " + reason + "; trying again at the next save");
+        it = failed_.emplace(std::string(name), std::vector<uint8_t>{}).first;
+    }
+    it->second.assign(bytes.begin(), bytes.end());
+}
+
+void DataFolder::noteSuccess(std::string_view name) {
+    if (auto it = failed_.find(name); it != failed_.end()) {
+        failed_.erase(it);
+        say("saved " + path(name).string() + " again");
+    }
+    unsynced_.emplace(name);
+}
+
+void DataFolder::say(const std::string& text) const {
+    if (log_) {
+        log_->notice(text);
+    }
+}
+
+bool DataFolder::sync() {
+    lastSync_ = clock_();
+    // Copies: a retry that succeeds removes itself from the failures.
+    auto retries = failed_;
+    for (const auto& [name, bytes] : retries) {
+        writeAtomic(name, bytes);
+    }
+    if (unsynced_.empty()) {
+        return failed_.empty();
+    }
+    ++syncCount_;
+    for (const std::string& name : unsynced_) {
+        if (name != ".") {
+            syncPath(path(name), 0);
+        }
+    }
+    syncPath(root_, O_DIRECTORY);
+    unsynced_.clear();
+    return failed_.empty();
+}
+
+void DataFolder::tick() {
+    if (unsynced_.empty() && failed_.empty()) {
+        return;
+    }
+    if (clock_() - lastSync_ >= kSyncIntervalSeconds) {
+        sync();
+    }
 }
 
 } // namespace lf

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,14 +14,45 @@
 
 namespace lf {
 
+class Log;
+
+// What reading one file of the folder found.
+enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Unreadable };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Missing;
+    std::vector<uint8_t> bytes; // only for Ok
+    std::string reason;         // why the file could not be used, for messages
+};
+
+// A file read with its damage handled: which generation the bytes came from and what was done.
+struct Recovered {
+    enum class Source { Main, Backup, None };
+    Source source = Source::None;
+    std::vector<uint8_t> bytes;
+    bool damaged = false; // the main file was there but could not be used; it was set aside
+    std::string reason;
+};
+
 // One flat folder of the game's own files (preferences, saves). Every name is checked so that text
 // from outside (a save slot name, a file from a mod) can never reach a path outside the folder.
-// Writes are atomic: a reader, or the next run after a crash, sees either the old file or the new
-// one, never a mix. One writer per name at a time.
+//
+// Writes are atomic against a killed process: a reader, or the next run after a kill, sees either the
+// old file or the new one, never a mix, and the replaced file stays as "<name>.bak". The syncs that
+// also make a write survive a power cut are batched: sync() does them for every file written since
+// the last one, and tick() calls it at most once per kSyncIntervalSeconds of wall time. A write that
+// fails is said once (log and standard error), kept, and tried again at the next write or sync.
+// One writer per name at a time; main thread only.
 class DataFolder {
 public:
+    using WallClock = std::function<double()>; // seconds, only differences matter
+    static constexpr double kSyncIntervalSeconds = 1.0;
+    // The game's files are a few hundred bytes to a few KB; anything past this is not one of them.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
     // Creates root with its parents; throws std::filesystem::filesystem_error when it cannot.
-    explicit DataFolder(std::filesystem::path root);
+    // Without a clock the steady clock is used; without a log nothing is said.
+    explicit DataFolder(std::filesystem::path root, Log* log = nullptr, WallClock clock = {});
 
     const std::filesystem::path& root() const { return root_; }
 
@@ -25,6 +60,8 @@ public:
     // and without '/', '\\', ':' or NUL.
     std::filesystem::path path(std::string_view name) const;
     static bool isSafeName(std::string_view name);
+    static std::string backupName(std::string_view name) { return std::string(name) + ".bak"; }
+    static std::string damagedName(std::string_view name) { return std::string(name) + ".damaged"; }
 
     bool exists(std::string_view name) const;
     // False when there was nothing to remove or removing failed.
@@ -32,17 +69,50 @@ public:
     // Replaces to if it exists.
     bool rename(std::string_view from, std::string_view to);
 
-    // nullopt when missing, not a regular file or unreadable.
+    // Never blocks (a FIFO in the file's place is not opened for waiting); only regular files up to
+    // maxBytes are read.
+    ReadResult readFile(std::string_view name, std::size_t maxBytes = kMaxFileBytes) const;
+    // nullopt when missing, not a regular file or unreadable; no size cap.
     std::optional<std::vector<uint8_t>> read(std::string_view name) const;
     std::optional<std::string> readText(std::string_view name) const;
 
-    // Writes "<name>.tmp", syncs it, renames it over name and syncs the folder. On false the old
-    // file is untouched and the temporary is gone.
+    // Reads name (up to kMaxFileBytes); when it is there but unusable (not a regular file, too
+    // large, unreadable, or rejected by valid) it is set aside as "<name>.damaged" and "<name>.bak"
+    // is tried, which, when good, is written back as name. A missing file is missing: nothing else is
+    // tried.
+    Recovered readRecovering(std::string_view name,
+                             const std::function<bool(std::span<const uint8_t>)>& valid);
+
+    // Writes "<name>.tmp", keeps the current file as "<name>.bak" and renames the new one over name.
+    // On false the old file is untouched, the temporary is gone and the bytes wait for a retry.
     bool writeAtomic(std::string_view name, std::span<const uint8_t> bytes);
     bool writeAtomic(std::string_view name, std::string_view text);
 
+    // Syncs every file written since the last sync, then the folder, after retrying failed writes.
+    // False when a write is still failing.
+    bool sync();
+    // Call every frame: syncs when something is waiting and the last sync is kSyncIntervalSeconds old.
+    void tick();
+
+    // Every write reached its file and every file was synced.
+    bool allSaved() const { return failed_.empty() && unsynced_.empty(); }
+    // Nothing is waiting for a retry.
+    bool writesOk() const { return failed_.empty(); }
+    int syncCount() const { return syncCount_; }
+
 private:
+    bool replace(std::string_view name, std::span<const uint8_t> bytes, std::string& reason);
+    void noteFailure(std::string_view name, std::span<const uint8_t> bytes, const std::string& reason);
+    void noteSuccess(std::string_view name);
+    void say(const std::string& text) const;
+
     std::filesystem::path root_;
+    Log* log_;
+    WallClock clock_;
+    double lastSync_;
+    std::set<std::string, std::less<>> unsynced_;
+    std::map<std::string, std::vector<uint8_t>, std::less<>> failed_;
+    int syncCount_ = 0;
 };
 
 } // namespace lf

@@ -60,8 +60,7 @@ bool hasKnownSectionsOnly(const Json& root) {
 
 // Reads one typed section into out; false when the section or one of its values has the wrong shape.
 template <typename Convert>
-bool readSection(const Json& root, const char* section, Convert convert,
-                 std::map<std::string, std::variant<int32_t, float, std::string>, std::less<>>& out) {
+bool readSection(const Json& root, const char* section, Convert convert, PrefsStore::Values& out) {
     const auto it = root.find(section);
     if (it == root.end()) {
         return true;
@@ -80,38 +79,42 @@ bool readSection(const Json& root, const char* section, Convert convert,
 
 } // namespace
 
+bool PrefsStore::parse(std::string_view text, Values& out) {
+    out.clear();
+    const Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const auto toString = [](const Json& v) {
+        return v.is_string() ? std::optional(v.get<std::string>()) : std::nullopt;
+    };
+    const bool valid = hasKnownSectionsOnly(root) && readSection(root, kInts, asInt32, out) &&
+                       readSection(root, kFloats, asFloat, out) && readSection(root, kStrings, toString, out);
+    if (!valid) {
+        out.clear();
+    }
+    return valid;
+}
+
 void PrefsStore::load() {
     values_.clear();
     dirty_ = false;
     dirtySinceSeconds_.reset();
-    if (!folder_.exists(kFileName)) {
+    damagedAtLoad_ = false;
+    Values parsed;
+    const auto recovered = folder_.readRecovering(kFileName, [&](std::span<const uint8_t> bytes) {
+        return parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), parsed);
+    });
+    if (!recovered.damaged) {
+        values_ = std::move(parsed);
         return;
     }
-    const auto text = folder_.readText(kFileName);
-    if (!text) {
-        log_.error("Preference store file could not be read; starting empty");
+    damagedAtLoad_ = true;
+    const std::string what = "Preference store file " + folder_.path(kFileName).string() + " is damaged (" +
+                             recovered.reason + "); kept as prefs.json.damaged and ";
+    if (recovered.source == Recovered::Source::Backup) {
+        values_ = std::move(parsed);
+        log_.notice(what + "restored the previous save from prefs.json.bak");
         return;
     }
-    const Json root = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    const bool knownSectionsOnly = hasKnownSectionsOnly(root);
-    const auto toString = [](const Json& v) {
-        return v.is_string() ? std::optional(v.get<std::string>()) : std::nullopt;
-    };
-    const bool valid = knownSectionsOnly && readSection(root, kInts, asInt32, values_) &&
-                       readSection(root, kFloats, asFloat, values_) &&
-                       readSection(root, kStrings, toString, values_);
-    if (!valid) {
-        values_.clear();
-        setAsideDamagedFile();
-    }
-}
-
-void PrefsStore::setAsideDamagedFile() {
-    if (!folder_.rename(kFileName, kDamagedFileName)) {
-        log_.error("Preference store file is damaged and could not be set aside; starting empty");
-        return;
-    }
-    log_.error("Preference store file is damaged; kept as prefs.json.damaged and starting empty");
+    log_.notice(what + "starting empty");
 }
 
 int32_t PrefsStore::getInt(std::string_view key, int32_t def) const {
@@ -196,6 +199,7 @@ bool PrefsStore::flush() {
     const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     dirtySinceSeconds_.reset();
     if (!folder_.writeAtomic(kFileName, std::string_view(text))) {
+        // The folder says so once on the standard error; the log notes every try.
         log_.error("Preference store could not be written; changes kept in memory");
         return false;
     }

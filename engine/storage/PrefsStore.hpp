@@ -26,9 +26,17 @@ public:
 
     PrefsStore(DataFolder& folder, Log& log) : folder_(folder), log_(log) {}
 
+    using Value = std::variant<int32_t, float, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
     // Replaces what is in memory with the file. A missing file gives an empty store; a damaged one
-    // is set aside as prefs.json.damaged, logged, and the store starts empty. Never throws.
+    // is set aside as prefs.json.damaged and said on the standard error, and the store takes the
+    // previous generation (prefs.json.bak) or, without one, starts empty. Never throws.
     void load();
+    // The last load found the file damaged (whether or not the previous generation was restored).
+    bool damagedAtLoad() const { return damagedAtLoad_; }
+    // Reads the file's text into out; false (and out empty) when it is not a file this store wrote.
+    static bool parse(std::string_view text, Values& out);
 
     bool hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
     // Each getter returns def when the key is absent or holds another type.
@@ -55,16 +63,14 @@ public:
     int writeCount() const { return writeCount_; }
 
 private:
-    using Value = std::variant<int32_t, float, std::string>;
-
     void set(std::string_view key, Value value);
     void markDirty();
-    void setAsideDamagedFile();
 
     DataFolder& folder_;
     Log& log_;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
     bool dirty_ = false;
+    bool damagedAtLoad_ = false;
     std::optional<double> dirtySinceSeconds_;
     int writeCount_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/animation/ClipPlayer.hpp"
@@ -93,6 +95,9 @@ void GameManager::IncrementLevel() {
     prefs.setInt(PrefKeys::sceneNumber, prefs.getInt(PrefKeys::sceneNumber) + 1);
     prefs.setInt(PrefKeys::stageNumber, prefs.getInt(PrefKeys::stageNumber) + 1);
     prefs.setInt(PrefKeys::ResetData, 1);
+    // The cleared stage and the move on are one step: the new numbers are on the disk before the
+    // next scene writes the fresh run file.
+    engine().saveNow();
 }
 
 int32_t GameManager::flipped(const char* key) const {
@@ -121,7 +126,9 @@ void GameManager::ToggleMusic() {
 }
 
 void GameManager::AddCoin(int32_t count) {
-    coinCount += count;
+    // Saturates like the run's coin counter instead of overflowing.
+    int64_t sum = static_cast<int64_t>(coinCount) + count;
+    coinCount = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
     if (uiManager && uiManager->coinText) {
         uiManager->coinText->text = std::to_string(coinCount);
     }

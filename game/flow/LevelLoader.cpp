@@ -1,8 +1,11 @@
 #include "game/flow/LevelLoader.hpp"
 
+#include <cstdint>
+
 #include "engine/core/Engine.hpp"
 #include "engine/storage/PrefsStore.hpp"
 #include "game/flow/PrefKeys.hpp"
+#include "game/flow/StoredValueRepair.hpp"
 
 namespace lf {
 
@@ -16,6 +19,12 @@ void LevelLoader::onCreate() {
     int32_t scene = prefs.getInt(PrefKeys::sceneNumber);
     if (scene >= engine().sceneCount() || scene < 1) {
         prefs.setInt(PrefKeys::sceneNumber, 1);
+    }
+    int32_t stage = prefs.getInt(PrefKeys::stageNumber);
+    int32_t repaired =
+        StoredValueRepair::clamp(engine().log(), "The preference store", "stageNumber", stage, 1, INT32_MAX);
+    if (repaired != stage) {
+        prefs.setInt(PrefKeys::stageNumber, repaired);
     }
     engine().loadScene(prefs.getInt(PrefKeys::sceneNumber));
 }

@@ -16,25 +16,40 @@ void SaveSystem::SaveInGameData(InGameUIManager& ui) {
 }
 
 void SaveSystem::SaveInGameData(const StageEconomy& economy, Engine& engine) {
-    auto bytes = DataHolderFormat::encode(economy.data());
-    if (!engine.dataFolder().writeAtomic(kFileName, bytes)) {
-        engine.log().error("The run file could not be written");
-    }
+    // A failure is said once by the folder and the bytes are tried again at the next save.
+    engine.dataFolder().writeAtomic(kFileName, DataHolderFormat::encode(economy.data()));
 }
 
 std::optional<DataHolder> SaveSystem::readFile(Engine& engine) {
-    auto bytes = engine.dataFolder().read(kFileName);
-    if (!bytes) {
-        return std::nullopt;
+    DataFolder& folder = engine.dataFolder();
+    std::optional<DataHolder> record;
+    const auto recovered = folder.readRecovering(kFileName, [&](std::span<const uint8_t> bytes) {
+        record = DataHolderFormat::decode(bytes);
+        return record.has_value();
+    });
+    if (!recovered.damaged) {
+        return record;
     }
-    return DataHolderFormat::decode(*bytes);
+    const std::string what = "The run file " + folder.path(kFileName).string() + " is damaged (" +
+                             recovered.reason + "); kept as " + DataFolder::damagedName(kFileName) + " and ";
+    if (recovered.source == Recovered::Source::Backup) {
+        engine.log().notice(what + "restored the previous save from " + DataFolder::backupName(kFileName));
+        return record;
+    }
+    engine.log().notice(what + "starting from the current values");
+    return std::nullopt;
 }
 
 std::optional<DataHolder> SaveSystem::LoadInGameData(Engine& engine, const StageEconomy& current) {
     PrefsStore& prefs = engine.prefs();
     DataFolder& folder = engine.dataFolder();
     if (!prefs.hasKey(PrefKeys::inD)) {
-        folder.remove(kFileName);
+        // A store cleared on purpose discards the run with it; one that was lost to damage does not
+        // take a good run file down with it.
+        if (!prefs.damagedAtLoad()) {
+            folder.remove(kFileName);
+            folder.remove(DataFolder::backupName(kFileName));
+        }
         prefs.setInt(PrefKeys::inD, 1);
     }
     if (!folder.exists(kFileName)) {
@@ -43,10 +58,9 @@ std::optional<DataHolder> SaveSystem::LoadInGameData(Engine& engine, const Stage
     if (auto record = readFile(engine)) {
         return record;
     }
-    // A damaged file, or one another program wrote, is handled like a missing one.
-    engine.log().error("The run file could not be read; starting from the current values");
+    // Nothing readable is left: start from the current values, as for a missing file.
     SaveInGameData(current, engine);
-    return readFile(engine);
+    return DataHolderFormat::decode(folder.read(kFileName).value_or(std::vector<uint8_t>{}));
 }
 
 } // namespace lf

@@ -1,7 +1,10 @@
 #include "game/flow/TutorialManager.hpp"
 
+#include <cstdint>
+
 #include "engine/core/Engine.hpp"
 #include "engine/storage/PrefsStore.hpp"
+#include "game/flow/StoredValueRepair.hpp"
 
 namespace lf {
 
@@ -24,7 +27,12 @@ void TutorialManager::onDestroy() {
 }
 
 void TutorialManager::onStart() {
-    currentTutorialIndex = engine().prefs().getInt(TutorialKey, 0);
+    int32_t stored = engine().prefs().getInt(TutorialKey, 0);
+    currentTutorialIndex =
+        StoredValueRepair::clamp(engine().log(), "The preference store", TutorialKey, stored, 0, INT32_MAX);
+    if (currentTutorialIndex != stored) {
+        engine().prefs().setInt(TutorialKey, currentTutorialIndex);
+    }
     if (!IsTutorialShown()) {
         ShowTutorial1();
     }

@@ -1,6 +1,8 @@
 #include "game/ui/InGameUIManager.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/storage/DataFolder.hpp"
 #include "engine/storage/PrefsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -10,6 +12,7 @@
 #include "game/flow/CompactNumber.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/SaveSystem.hpp"
+#include "game/flow/StoredValueRepair.hpp"
 #include "game/hero/AllHeroManager.hpp"
 #include "kit/core/BKManager.hpp"
 #include "kit/i18n/I18nManager.hpp"
@@ -63,6 +66,9 @@ void InGameUIManager::onStart() {
         prefs.setInt(PrefKeys::ResetData, 0);
     }
     LoadData();
+    // The markers that say the run file belongs to this stage ("ResetData", "inD") are written
+    // with it, not seconds later: a kill in between would discard or reset the saved run.
+    prefs.flush();
     if (instance_EnemySpawner) {
         instance_EnemySpawner->SetEnemyLevel(int_CurrentEnemyLevel);
     }
@@ -216,9 +222,28 @@ void InGameUIManager::SaveData() {
 }
 
 void InGameUIManager::LoadData() {
-    if (auto record = SaveSystem::LoadInGameData(engine(), economy_)) {
-        economy_.restore(*record);
+    auto record = SaveSystem::LoadInGameData(engine(), economy_);
+    if (!record) {
+        return;
     }
+    Log& log = engine().log();
+    const std::string file = "The run file " + engine().dataFolder().path(SaveSystem::kFileName).string();
+    auto track = [&](const char* name, int32_t level, UpgradeTrack t) {
+        return StoredValueRepair::clamp(log, file, name, level, 0,
+                                        static_cast<int32_t>(economy_.prices(t).size()));
+    };
+    DataHolder repaired = *record;
+    repaired.int_CoinCount =
+        StoredValueRepair::clamp(log, file, "coins", record->int_CoinCount, 0, INT32_MAX);
+    repaired.int_CurrentAddHeroesLevel =
+        track("hero level", record->int_CurrentAddHeroesLevel, UpgradeTrack::NewHero);
+    repaired.int_CurrentEnemyLevel =
+        track("enemy level", record->int_CurrentEnemyLevel, UpgradeTrack::EnemyLevel);
+    repaired.int_CurrentUpgradeAllAttacksLevel =
+        track("attack level", record->int_CurrentUpgradeAllAttacksLevel, UpgradeTrack::AttackSpeed);
+    repaired.int_currentPoints =
+        StoredValueRepair::clamp(log, file, "points", record->int_currentPoints, 0, INT32_MAX);
+    economy_.restore(repaired);
 }
 
 void InGameUIManager::InstantiateImageAtTouch_Animation(Vec2 touchPosition) {

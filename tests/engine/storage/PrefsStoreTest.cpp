@@ -3,6 +3,7 @@
 #include <climits>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -18,8 +19,15 @@
 namespace lf {
 namespace {
 
-constexpr const char* kDamagedLine =
-    "Preference store file is damaged; kept as prefs.json.damaged and starting empty";
+// Whether the store said that its file was damaged, in any words.
+bool saidDamaged(const Log& log) {
+    for (const LogEntry& e : log.entries()) {
+        if (e.text.find("Preference store file") == 0 && e.text.find("is damaged") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 class PrefsStoreTest : public testing::Test {
 protected:
@@ -84,7 +92,7 @@ TEST_F(PrefsStoreTest, AKeyHoldsOneTypeAtATime) {
     const auto reopened = reopen();
     EXPECT_EQ(reopened->getInt("k"), 4);
     EXPECT_EQ(reopened->getFloat("k", -1.0f), -1.0f);
-    EXPECT_FALSE(log.contains(kDamagedLine));
+    EXPECT_FALSE(saidDamaged(log));
 }
 
 TEST_F(PrefsStoreTest, HasKeyTellsAStoredZeroFromAnAbsentKey) {
@@ -168,7 +176,9 @@ TEST_P(PrefsStoreDamagedFileTest, IsSetAsideLoggedAndTheStoreStartsEmpty) {
 
     EXPECT_FALSE(store.hasKey("a"));
     EXPECT_FALSE(store.hasKey("unsaved"));
-    EXPECT_TRUE(log.contains(kDamagedLine));
+    EXPECT_TRUE(log.contains("Preference store file " + folder.path("prefs.json").string() +
+                             " is damaged (its contents are not valid); kept as prefs.json.damaged and "
+                             "starting empty"));
     EXPECT_EQ(folder.readText("prefs.json.damaged"), damaged);
     EXPECT_FALSE(folder.exists("prefs.json"));
 
@@ -176,7 +186,7 @@ TEST_P(PrefsStoreDamagedFileTest, IsSetAsideLoggedAndTheStoreStartsEmpty) {
     ASSERT_TRUE(store.flush());
     log.clear();
     EXPECT_EQ(reopen()->getInt("fresh"), 5);
-    EXPECT_FALSE(log.contains(kDamagedLine));
+    EXPECT_FALSE(saidDamaged(log));
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, PrefsStoreDamagedFileTest,
@@ -188,6 +198,28 @@ INSTANTIATE_TEST_SUITE_P(Contents, PrefsStoreDamagedFileTest,
                                          R"({"strings":{"a":1}})",
                                          R"({"ints":{"a":1},"strings":{"a":"twice"}})",
                                          R"({"ints":{},"extra":{}})"));
+
+TEST_F(PrefsStoreTest, ADamagedFileFallsBackToThePreviousGeneration) {
+    {
+        PrefsStore store(folder, log);
+        store.setInt("a", 1);
+        ASSERT_TRUE(store.flush());
+        store.setInt("a", 2);
+        ASSERT_TRUE(store.flush());
+    }
+    // Damaged in place, as a flipped sector or another program would leave it.
+    std::ofstream(folder.path("prefs.json"), std::ios::trunc) << "{";
+    const auto store = reopen();
+    EXPECT_TRUE(store->damagedAtLoad());
+    EXPECT_EQ(store->getInt("a"), 1) << "the generation before the last write";
+    EXPECT_TRUE(log.contains("Preference store file " + folder.path("prefs.json").string() +
+                             " is damaged (its contents are not valid); kept as prefs.json.damaged and "
+                             "restored the previous save from prefs.json.bak"));
+    EXPECT_EQ(folder.readText("prefs.json.damaged"), "{");
+    log.clear();
+    EXPECT_EQ(reopen()->getInt("a"), 1) << "the restored generation is the file again";
+    EXPECT_FALSE(saidDamaged(log));
+}
 
 TEST_F(PrefsStoreTest, AcceptsEveryShapeItCouldHaveWritten) {
     struct Case {
@@ -208,7 +240,7 @@ TEST_F(PrefsStoreTest, AcceptsEveryShapeItCouldHaveWritten) {
         SCOPED_TRACE(c.text);
         ASSERT_TRUE(folder.writeAtomic("prefs.json", std::string_view(c.text)));
         const auto store = reopen();
-        EXPECT_FALSE(log.contains(kDamagedLine));
+        EXPECT_FALSE(saidDamaged(log));
         EXPECT_TRUE(folder.exists("prefs.json"));
         if (c.key == nullptr) {
             continue;
@@ -232,7 +264,7 @@ TEST_F(PrefsStoreTest, ValuesJsonCannotHoldDoNotDamageTheFile) {
     EXPECT_NO_THROW(EXPECT_TRUE(store.flush()));
 
     const auto reopened = reopen();
-    EXPECT_FALSE(log.contains(kDamagedLine));
+    EXPECT_FALSE(saidDamaged(log));
     EXPECT_EQ(reopened->getInt("kept"), 9);
     EXPECT_TRUE(reopened->hasKey("bytes"));
 }
@@ -272,7 +304,7 @@ TEST_F(PrefsStoreTest, AProcessKilledBetweenWritesLosesOnlyTheChangesSinceTheLas
     EXPECT_EQ(store->getInt("written"), 1);
     EXPECT_EQ(store->getString("name"), "A");
     EXPECT_FALSE(store->hasKey("unwritten"));
-    EXPECT_FALSE(log.contains(kDamagedLine));
+    EXPECT_FALSE(saidDamaged(log));
 }
 
 TEST_F(PrefsStoreTest, AProcessKilledInTheMiddleOfAWriteKeepsTheLastWrite) {
@@ -297,7 +329,7 @@ TEST_F(PrefsStoreTest, AProcessKilledInTheMiddleOfAWriteKeepsTheLastWrite) {
 
     const auto store = reopen();
     EXPECT_EQ(store->getString("name"), "A");
-    EXPECT_FALSE(log.contains(kDamagedLine));
+    EXPECT_FALSE(saidDamaged(log));
 
     store->setString("name", "C");
     ASSERT_TRUE(store->flush());

@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Haptics.hpp"
@@ -120,6 +122,16 @@ TEST_F(GameFlow, AddCoinCountsInTheSceneOnly) {
     GameManager::instance->AddCoin(20);
     EXPECT_EQ(GameManager::instance->coinCount, 40);
     EXPECT_FALSE(prefs().getInt("coinCount") == 40);
+}
+
+TEST_F(GameFlow, AddCoinSaturatesInsteadOfOverflowing) {
+    boot();
+    GameManager& gm = *GameManager::instance;
+    gm.AddCoin(INT32_MAX);
+    gm.AddCoin(INT32_MAX);
+    EXPECT_EQ(gm.coinCount, INT32_MAX);
+    gm.AddCoin(-1);
+    EXPECT_EQ(gm.coinCount, INT32_MAX - 1);
 }
 
 } // namespace

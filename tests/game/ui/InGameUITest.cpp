@@ -169,7 +169,7 @@ TEST_F(RunEconomy, TheKitHearsOfTheEndOfAStageWhenTheNextBegins) {
     EXPECT_EQ(prefs().getInt("BK_PLAYER_GAME_COUNT1"), 2) << "both starts reach the kit's store";
 }
 
-TEST_F(RunEconomy, RunFileIsDiscardedWithAClearedStoreAndRewrittenWhenDamaged) {
+TEST_F(RunEconomy, RunFileIsDiscardedWithAClearedStoreAndRestoredWhenDamaged) {
     std::vector<uint8_t> stale = DataHolderFormat::encode({999, 1, 2, 3, 4});
     ASSERT_TRUE(engine->dataFolder().writeAtomic("inD", stale));
     prefs().setInt("ResetData", 0);
@@ -182,7 +182,15 @@ TEST_F(RunEconomy, RunFileIsDiscardedWithAClearedStoreAndRewrittenWhenDamaged) {
     damaged.resize(damaged.size() - 3);
     ASSERT_TRUE(engine->dataFolder().writeAtomic("inD", damaged));
     relaunchAndBoot();
-    EXPECT_EQ(runFile(), (DataHolder{3, 0, 0, 0, 0})) << "an unreadable file is treated like a missing one";
+    EXPECT_EQ(run().int_CoinCount, 13) << "the previous generation stands in for a damaged file";
+    EXPECT_EQ(engine->dataFolder().read("inD.damaged"), damaged)
+        << "the damaged file is kept, not overwritten";
+
+    // Without a previous generation an unreadable file is treated like a missing one.
+    ASSERT_TRUE(engine->dataFolder().writeAtomic("inD", damaged));
+    engine->dataFolder().remove("inD.bak");
+    relaunchAndBoot();
+    EXPECT_EQ(runFile(), (DataHolder{3, 0, 0, 0, 0}));
 }
 
 } // namespace
