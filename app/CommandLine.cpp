@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 #include "engine/net/WebAddress.hpp"
 
@@ -53,14 +54,20 @@ bool parseLanguage(const std::string& text, std::string& out) {
 
 } // namespace
 
-std::filesystem::path CommandLine::defaultDataDir() {
+std::optional<std::filesystem::path> CommandLine::defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         return std::filesystem::path(xdg) / "lanternfall";
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local/share/lanternfall";
     }
-    return std::filesystem::current_path() / "lanternfall-data";
+    // The working folder may be gone; that only matters when no other folder was named.
+    std::error_code ec;
+    auto here = std::filesystem::current_path(ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    return here / "lanternfall-data";
 }
 
 std::string CommandLine::usage() {
@@ -70,13 +77,14 @@ std::string CommandLine::usage() {
            "[--screenshot FILE] [--analytics-url URL]\n"
            "                  [--verbose] [--help]\n"
            "testers:          [--show-ad interstitial|rewarded@SECONDS]... [--ads-fault "
-           "load|display|never-init]\n";
+           "load|display|never-init]\n"
+           "exit codes: 0 done, 1 no window or data folder could be used, 2 bad options,\n"
+           "            3 the last save did not reach the disk\n";
 }
 
 CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
     Result r;
     CommandLine& o = r.options;
-    o.dataDir = defaultDataDir();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {

@@ -19,7 +19,7 @@ struct ShowAdRequest {
 // one-line message naming it.
 struct CommandLine {
     bool headless = false;
-    std::filesystem::path dataDir;
+    std::filesystem::path dataDir;    // empty: defaultDataDir(), resolved only when it is needed
     std::filesystem::path contentDir; // the designers' data files; empty: found beside the program
     std::string language;             // stored as the player's language before the first scene; "FR"
     std::optional<double> seconds;
@@ -41,7 +41,9 @@ struct CommandLine {
     struct Result;
     static Result parse(const std::vector<std::string>& args);
     static std::string usage();
-    static std::filesystem::path defaultDataDir();
+    // $XDG_DATA_HOME/lanternfall, ~/.local/share/lanternfall or ./lanternfall-data; nullopt when none
+    // of them can be named (no HOME, no XDG_DATA_HOME and the working folder gone).
+    static std::optional<std::filesystem::path> defaultDataDir();
 };
 
 struct CommandLine::Result {

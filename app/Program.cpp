@@ -8,6 +8,7 @@
 #include "app/Autoplayer.hpp"
 #include "app/CommandLine.hpp"
 #include "app/HeadlessRunner.hpp"
+#include "app/QuitSignals.hpp"
 #include "app/Summary.hpp"
 #include "app/window/Screenshot.hpp"
 #include "app/window/WindowMode.hpp"
@@ -16,7 +17,9 @@
 #include "content/kit/KitTemplate.hpp"
 #include "content/scenes/SceneCatalog.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/platform/Device.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/storage/DataFolder.hpp"
 #include "engine/storage/PrefsStore.hpp"
 #include "kit/ads/HouseAdNetwork.hpp"
 #include "kit/core/BKBootstrapper.hpp"
@@ -77,6 +80,17 @@ int Program::run(const std::vector<std::string>& args) {
                   << std::endl;
     }
 
+    if (options.dataDir.empty()) {
+        auto folder = CommandLine::defaultDataDir();
+        if (!folder) {
+            std::cerr << "lanternfall: no data folder can be used (HOME and XDG_DATA_HOME are unset and the "
+                         "working folder is gone); name one with --data-dir\n";
+            return 1;
+        }
+        options.dataDir = *folder;
+    }
+    // Before the engine and the window exist, so a signal during start-up also quits cleanly.
+    QuitSignals::install();
     std::unique_ptr<Engine> engine;
     try {
         engine = std::make_unique<Engine>(EngineOptions{options.dataDir, options.seed, options.headless});
@@ -119,6 +133,9 @@ int Program::run(const std::vector<std::string>& args) {
     // Holds what it uses: a browser page runs the frames after this function has returned.
     std::function<void(Engine&)> beforeFrame = [autoplayer, adRequests,
                                                 autoplay = options.autoplay](Engine& e) {
+        if (QuitSignals::requested()) {
+            e.device().requestQuit();
+        }
         adRequests->beforeFrame(e);
         if (autoplay) {
             autoplayer->beforeFrame(e);
@@ -135,6 +152,7 @@ int Program::run(const std::vector<std::string>& args) {
         WindowOptions window;
         window.gameSeconds = options.seconds.value_or(0);
         window.beforeFrame = beforeFrame;
+        window.quitAsked = &QuitSignals::requested;
 #ifdef __EMSCRIPTEN__
         return runInBrowser(std::move(engine), window);
 #else
@@ -145,11 +163,21 @@ int Program::run(const std::vector<std::string>& args) {
         std::cerr << "lanternfall: could not write the screenshot " << options.screenshot << "\n";
         code = code ? code : 1;
     }
-    engine->quit();
+    code = quit(*engine, code);
     if (options.summary) {
         std::cout << Summary::json(*engine) << std::endl;
         // The summary's question may have drawn the A/B sample; it is the player's for good.
-        engine->prefs().flush();
+        engine->saveNow();
+    }
+    return code;
+}
+
+int Program::quit(Engine& engine, int code) {
+    engine.quit();
+    if (!engine.savesReachedDisk()) {
+        std::cerr << "lanternfall: the last save did not reach the disk in " << engine.dataFolder().root()
+                  << "\n";
+        return code ? code : kExitSaveLost;
     }
     return code;
 }

@@ -167,7 +167,7 @@ void GameWindow::begin(Engine& engine, const WindowOptions& options, SdlAudioBac
 }
 
 bool GameWindow::step(Engine& engine, bool waitWhilePaused) {
-    if (!pumpEvents(engine, waitWhilePaused)) {
+    if (!pumpEvents(engine, waitWhilePaused) || (options_->quitAsked && options_->quitAsked())) {
         return false;
     }
     if (paused_) {

@@ -20,13 +20,16 @@ struct WindowOptions {
     double gameSeconds = 0;
     // Called before each frame once the window's events are in the input (an autoplayer, a log line).
     std::function<void(Engine&)> beforeFrame;
+    // Polled also while the window is paused; true ends the run like closing the window.
+    std::function<bool()> quitAsked;
 };
 
 // SDL can open a window here: its video starts on a real driver and a display is attached.
 bool windowAvailable();
 
 // Opens the game window and runs frames on real time until the window closes, the game asks to
-// quit or the time is up; then runs the engine's quit. Plays sound through SDL while it runs.
+// quit or the time is up; then runs the engine's quit (which Program::quit finishes). Plays sound
+// through SDL while it runs.
 // Returns 0, or 1 with a message on the standard error when no window can be opened.
 int runWindowed(Engine& engine, const WindowOptions& options);
 

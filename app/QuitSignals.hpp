@@ -1,0 +1,15 @@
+#pragma once
+
+namespace lf {
+
+// SIGINT and SIGTERM ask the game to quit the way closing the window does: the frame loop ends
+// and the program's one quit path runs (quit hooks, every store written and synced). A handler can
+// only set a flag; the loops poll requested().
+class QuitSignals {
+public:
+    // Installs the handlers; before the window starts, so SDL keeps them instead of its own.
+    static void install();
+    static bool requested();
+};
+
+} // namespace lf
