@@ -1,10 +1,25 @@
 #include "kit/analytics/AnalyticsJson.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace lf {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// A 32-bit value as its shortest decimal text, so 0.0004f is written 0.0004, not its double expansion.
+double shortest(float value) {
+    char text[32];
+    for (int digits = 1; digits < 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) {
+            return std::strtod(text, nullptr);
+        }
+    }
+    return value;
+}
 
 template <class T> Json orNull(const std::optional<T>& value) {
     return value ? Json(*value) : Json(nullptr);
@@ -22,7 +37,7 @@ template <class T> Json list(const std::vector<T>& items) {
 
 Json AnalyticsJson::write(const AdData& ad) {
     Json j;
-    j["revenue"] = ad.revenue;
+    j["revenue"] = shortest(ad.revenue);
     j["country_code"] = orNull(ad.country_code);
     j["currency"] = orNull(ad.currency);
     j["network_name"] = orNull(ad.network_name);
@@ -36,7 +51,7 @@ Json AnalyticsJson::write(const AdData& ad) {
 Json AnalyticsJson::write(const GameData& game) {
     Json j;
     j["level"] = game.level;
-    j["score"] = game.score;
+    j["score"] = shortest(game.score);
     j["status"] = game.status;
     j["playtime"] = game.playtime;
     return j;

@@ -29,7 +29,7 @@ void RequestManager::onCreate() {
 }
 
 void RequestManager::onStart() {
-    advertisingIdSource([this](std::string id) {
+    advertisingIdSource([](std::string id) {
         BKManager* root = bkManager();
         if (!id.empty() && root && root->dataManager) {
             root->dataManager->data().SetString(BKDataManager::kAdvertisingId, std::move(id));

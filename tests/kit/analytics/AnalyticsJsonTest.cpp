@@ -36,9 +36,9 @@ TEST(AnalyticsJson, SessionWritesEveryMemberInOrderAbsentOnesAsNull) {
     s.app_tracking_status = "";
     s.subplatform = "Google";
     s.events = {{"banner_show", 1}, {"interstitial_show", 2}};
-    s.games = {{3, 0, "WIN", 1200}, {4, 0, "START", 50}};
+    s.games = {{3, 0, "WIN", 1200}, {4, 2.7f, "START", 50}};
     AdData ad;
-    ad.revenue = 0.5f;
+    ad.revenue = 0.0004f;
     ad.network_name = "house";
     s.ads_banner.push_back(ad);
     nlohmann::ordered_json j = AnalyticsJson::write(s);
@@ -79,11 +79,11 @@ TEST(AnalyticsJson, SessionWritesEveryMemberInOrderAbsentOnesAsNull) {
     EXPECT_EQ(j["is_first"], false);
     EXPECT_EQ(j["events"].dump(), R"({"banner_show":1,"interstitial_show":2})");
     EXPECT_EQ(j["games"].dump(), R"([{"level":3,"score":0.0,"status":"WIN","playtime":1200},)"
-                                 R"({"level":4,"score":0.0,"status":"START","playtime":50}])");
+                                 R"({"level":4,"score":2.7,"status":"START","playtime":50}])");
     EXPECT_EQ(j["inApps"].dump(), "[]");
     EXPECT_EQ(j["ads_inapp"].dump(), "[]");
     EXPECT_EQ(j["ads_banner"].dump(),
-              R"([{"revenue":0.5,"country_code":null,"currency":null,"network_name":"house",)"
+              R"([{"revenue":0.0004,"country_code":null,"currency":null,"network_name":"house",)"
               R"("ad_unit_id":null,"network_placement":null,"placement":null,"creative_id":null}])");
 }
 
