@@ -61,7 +61,9 @@ void InGameUIManager::onStart() {
     instance_AllHeroManager = AllHeroManager::instance;
     PrefsStore& prefs = engine().prefs();
     showStageLabel();
-    if (!prefs.hasKey(PrefKeys::ResetData) || prefs.getInt(PrefKeys::ResetData) == 1) {
+    // A store lost to damage has no "ResetData" either, but the run file beside it is the player's.
+    bool lostFlag = !prefs.hasKey(PrefKeys::ResetData) && prefs.damagedAtLoad();
+    if ((!prefs.hasKey(PrefKeys::ResetData) && !lostFlag) || prefs.getInt(PrefKeys::ResetData) == 1) {
         ResetData();
         prefs.setInt(PrefKeys::ResetData, 0);
     }
