@@ -8,8 +8,6 @@ target_link_options(lanternfall PRIVATE
     "--shell-file=${LF_WEB_DIR}/shell.html"
     "--pre-js=${LF_WEB_DIR}/pre.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/content/data@/content/data"
-    "--preload-file=${LF_FONT_DIR}/DejaVuSans.ttf@${LF_FONT_DIR}/DejaVuSans.ttf"
-    "--preload-file=${LF_FONT_DIR}/DejaVuSans-Bold.ttf@${LF_FONT_DIR}/DejaVuSans-Bold.ttf"
     -lidbfs.js
     -sENVIRONMENT=web
     # Its HTML minifier step is broken in this emscripten; the page is small anyway.
@@ -25,3 +23,23 @@ target_link_options(lanternfall PRIVATE
 if(EXISTS ${CMAKE_SOURCE_DIR}/content/resources)
     target_link_options(lanternfall PRIVATE "--preload-file=${CMAKE_SOURCE_DIR}/content/resources@/content/resources")
 endif()
+
+# The fonts go in at the path the game opens them from, cut down to the scripts and symbols its
+# texts use (Latin, Greek, Cyrillic, punctuation and symbols), which halves the download.
+find_program(LF_PYFTSUBSET pyftsubset REQUIRED)
+set(LF_WEB_FONTS ${CMAKE_BINARY_DIR}/web-fonts)
+set(LF_FONT_RANGES "U+0020-024F,U+0370-03FF,U+0400-052F,U+1E00-1EFF,U+2000-2BFF,U+FB00-FB06,U+FFFD")
+set(LF_FONT_FILES)
+foreach(face DejaVuSans DejaVuSans-Bold)
+    set(out ${LF_WEB_FONTS}/${face}.ttf)
+    add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${LF_WEB_FONTS}
+        COMMAND ${LF_PYFTSUBSET} ${LF_FONT_DIR}/${face}.ttf --unicodes=${LF_FONT_RANGES} "--layout-features=*" --drop-tables+=FFTM
+                --output-file=${out}
+        DEPENDS ${LF_FONT_DIR}/${face}.ttf VERBATIM)
+    list(APPEND LF_FONT_FILES ${out})
+    target_link_options(lanternfall PRIVATE "--preload-file=${out}@${LF_FONT_DIR}/${face}.ttf")
+endforeach()
+add_custom_target(lanternfall_web_fonts DEPENDS ${LF_FONT_FILES})
+add_dependencies(lanternfall lanternfall_web_fonts)
+set_property(TARGET lanternfall APPEND PROPERTY LINK_DEPENDS ${LF_FONT_FILES})
