@@ -14,12 +14,10 @@ namespace lf {
 
 namespace {
 
-constexpr double kSyncEverySeconds = 1.0;
-
 struct LoopState {
     BrowserLoop::Hooks hooks;
     FrameGate gate;
-    double lastSync = 0;
+    int diskSyncs = 0;
 };
 
 double nowSeconds() {
@@ -59,8 +57,8 @@ void iterate(void* data) {
         BrowserLoop::syncSaves();
         return;
     }
-    if (now - state->lastSync >= kSyncEverySeconds) {
-        state->lastSync = now;
+    if (int syncs = state->hooks.diskSyncs(); syncs != state->diskSyncs) {
+        state->diskSyncs = syncs;
         BrowserLoop::syncSaves();
     }
 }
@@ -69,7 +67,8 @@ void iterate(void* data) {
 
 void BrowserLoop::start(Hooks hooks) {
     // Lives as long as the page; the browser holds the only way back to it.
-    auto* state = new LoopState{std::move(hooks), {}, nowSeconds()};
+    auto* state = new LoopState{std::move(hooks), {}, 0};
+    state->diskSyncs = state->hooks.diskSyncs();
     SDL_SetEventFilter(visibilityFilter, state);
     emscripten_set_main_loop_arg(iterate, state, 0, false);
 }

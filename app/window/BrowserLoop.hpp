@@ -8,13 +8,15 @@ namespace lf {
 // animation frame, at most at the game's frame rate, and stops calling while the page is hidden.
 // Page hide and show reach the game the moment they happen, because no frame runs in between to
 // read them. The saved-data folder, which lives in the browser's IndexedDB, is carried there
-// about once a second, when the page is hidden and when the run ends.
+// whenever the game has synced its files to disk, when the page is hidden and when the run ends.
 class BrowserLoop {
 public:
     struct Hooks {
         // One turn of the game's loop; false once the run is over.
         std::function<bool()> step;
         std::function<int()> frameRate;
+        // How many times the game has synced its saved files so far.
+        std::function<int()> diskSyncs;
         // The page was hidden (true) or shown again.
         std::function<void(bool hidden)> visibility;
         // After the last step.

@@ -17,6 +17,7 @@
 #include "app/window/WindowMode.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/Device.hpp"
+#include "engine/storage/DataFolder.hpp"
 
 namespace lf {
 
@@ -146,6 +147,7 @@ void GameWindow::runInBrowser(Engine& engine, const WindowOptions& options, SdlA
     // The page stops calling while it is hidden, so nothing may wait here.
     hooks.step = [this, &engine] { return step(engine, false); };
     hooks.frameRate = [&engine] { return engine.time().effectiveFrameRate(); };
+    hooks.diskSyncs = [&engine] { return engine.dataFolder().syncCount(); };
     hooks.visibility = [this, &engine](bool hidden) {
         applySignal(hidden ? WindowSignal::Hidden : WindowSignal::Shown, engine);
     };
