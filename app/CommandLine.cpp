@@ -163,6 +163,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 r.error = "option --seed needs a whole number of 0 or more, not '" + v + "'";
                 return r;
             }
+            o.seedGiven = true;
         } else if (a == "--screenshot") {
             if (!value(v)) {
                 return r;

@@ -27,6 +27,7 @@ struct CommandLine {
     bool noBoost = false;      // the built-in player never taps the boost
     double progressEvery = 60; // game seconds between headless progress lines
     uint64_t seed = 1;
+    bool seedGiven = false; // --seed was on the command line
     bool summary = false;
     std::filesystem::path screenshot;
     bool verbose = false;

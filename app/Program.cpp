@@ -114,7 +114,9 @@ int Program::run(const std::vector<std::string>& args) {
     if (options.analyticsUrl) {
         kitConfig->analyticsBaseUrl = *options.analyticsUrl;
     }
-    KitTemplate::registerAll(*engine, kitConfig);
+    // A run with a seed of its own is a test, demo or balance run: its sample draw repeats too.
+    KitTemplate::registerAll(*engine, kitConfig,
+                             options.seedGiven ? std::optional<uint64_t>(options.seed) : std::nullopt);
     HouseAdSettings adSettings = kitConfig->houseAds;
     if (auto fault = HouseAdSettings::parseFault(options.adsFault)) {
         adSettings.fault = *fault;

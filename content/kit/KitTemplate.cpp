@@ -71,15 +71,18 @@ std::filesystem::path KitTemplate::defaultResourceDir() {
 }
 
 void KitTemplate::registerAll(Engine& engine, std::shared_ptr<BKConfig> config,
-                              const std::filesystem::path& resourceDir) {
+                              std::optional<uint64_t> sampleSeed, const std::filesystem::path& resourceDir) {
     engine.resources().setRoot(resourceDir);
     engine.resources().addTemplate(
-        {"BKManager", [config](GameObject& kit) {
+        {"BKManager", [config, sampleSeed](GameObject& kit) {
              kit.addComponent<BKManager>().bkConfig = config;
              kit.addComponent<BKDataManager>();
              auto& tables = kit.addComponent<I18nResourcesManager>();
              kit.addComponent<I18nManager>().i18NResourcesManager = &tables;
-             kit.addComponent<ABTestingManager>();
+             auto& samples = kit.addComponent<ABTestingManager>();
+             if (sampleSeed) {
+                 samples.random().reseed(*sampleSeed);
+             }
              auto& mmp = kit.addComponent<MmpManager>();
              kit.addComponent<NoInternetManager>();
              kit.addComponent<RequestManager>();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace lf {
 
@@ -20,7 +22,9 @@ public:
     static std::filesystem::path defaultResourceDir();
 
     // Points the engine's resources at the folder and registers the template with this configuration.
+    // With a sample seed, the A/B draw repeats for that seed instead of differing per install.
     static void registerAll(Engine& engine, std::shared_ptr<BKConfig> config,
+                            std::optional<uint64_t> sampleSeed = std::nullopt,
                             const std::filesystem::path& resourceDir = defaultResourceDir());
 };
 

@@ -68,6 +68,24 @@ TEST(ProgramTest, FirstRunBootsIntoStageOneAndTheSecondReadsTheStoreBack) {
     EXPECT_EQ(lastJsonLine(second.out)["stage"], 4);
 }
 
+TEST(ProgramTest, TheSameSeedDrawsTheSameSampleOnEveryNewFolder) {
+    // Balance and test runs compare summaries of fresh folders; the sample draw must repeat with them.
+    for (const char* seed : {"3", "11"}) {
+        std::string first;
+        for (int run = 0; run < 2; ++run) {
+            auto dir = test::freshTempDir();
+            RunResult r = runProgram(
+                {"--headless", "--seconds", "0", "--seed", seed, "--data-dir", dir.string(), "--summary"});
+            ASSERT_EQ(r.code, 0) << r.err;
+            std::string sample = lastJsonLine(r.out)["abSample"];
+            if (run == 0) {
+                first = sample;
+            }
+            EXPECT_EQ(sample, first) << "seed " << seed;
+        }
+    }
+}
+
 TEST(ProgramTest, AutoplayStartsTheWavesAndASecondRunResumesTheSameRun) {
     auto dir = test::freshTempDir();
     RunResult first =
