@@ -7,6 +7,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "app/window/IconPictures.hpp"
+
 namespace lf {
 
 namespace {
@@ -132,7 +134,31 @@ SDL_Texture* PatternTextures::get(const std::string& name) {
     return texture;
 }
 
+SDL_Texture* PatternTextures::makeIcon(const std::string& name) {
+    std::optional<std::vector<uint32_t>> pixels = IconPictures::draw(name);
+    if (!pixels) {
+        return nullptr;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels->data(), IconPictures::kSize, IconPictures::kSize, 32,
+                                           IconPictures::kSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        // Icons are drawn smaller than their pictures: smooth, not blocky.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
 SDL_Texture* PatternTextures::make(const std::string& name) {
+    if (IconPictures::isIcon(name)) {
+        return makeIcon(name);
+    }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         return nullptr;

@@ -14,7 +14,8 @@ namespace lf {
 // Pictures for texture and sprite names, generated rather than loaded: the name picks a pattern
 // (checker for "checker"/"finish", stripes for "stripe"/"lane"/"road", a grid for "grid"/"tile",
 // dots for "dot"/"star", else one chosen by the name's hash). Light tones, so a colour tints them.
-// Sprite names "flag:..." (a Sprite resource) are drawn in their own colours instead.
+// Sprite names "flag:..." (a Sprite resource) and the game's icons ("icon:...") are drawn in their own
+// colours instead.
 // Textures belong to one renderer and live as long as this library.
 class PatternTextures {
 public:
@@ -44,6 +45,7 @@ public:
 
 private:
     SDL_Texture* make(const std::string& name);
+    SDL_Texture* makeIcon(const std::string& name);
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, SDL_Texture*> textures_;

@@ -34,7 +34,8 @@ namespace lf {
 
 namespace {
 
-constexpr Color kCoinGold{1.0f, 0.78f, 0.18f};
+// Reward flights land on the gem counter, so they share its colour.
+constexpr Color kRewardGem{0.35f, 0.75f, 1.0f};
 constexpr float kArrivalSeconds = 0.6f;
 constexpr int kSparklePoolSize = 10;
 constexpr float kBackdropTileUnits = 128;
@@ -147,7 +148,7 @@ Template Presentation::coinTemplate() {
                 auto& look = o.addComponent<Renderable>();
                 look.shape = RenderShape::Box;
                 look.size = {0.22f, 0.04f, 0.22f};
-                look.color = kCoinGold;
+                look.color = kRewardGem;
                 look.overInterface = true; // rewards fly over the rank screen to the counter
                 auto& rb = o.addComponent<Rigidbody>();
                 // Heavier than the default so the burst stays a hop in front of the camera.
@@ -161,7 +162,7 @@ Template Presentation::coinArrivalTemplate() {
     return {"CoinArrival", [](GameObject& o) {
                 auto& fx = o.addComponent<ParticleEffect>();
                 fx.count = 14;
-                fx.color = kCoinGold;
+                fx.color = kRewardGem;
                 fx.startSpeed = 2.5f;
                 fx.lifetimeSeconds = kArrivalSeconds * 0.8f;
                 fx.gravity = 4;

@@ -37,8 +37,7 @@ constexpr Color kGiftRow{0.55f, 0.3f, 0.78f, 1};
 constexpr Color kClaimedRow{0.3f, 0.32f, 0.38f, 1};
 constexpr Color kGiftBox{0.95f, 0.35f, 0.45f, 1};
 constexpr Color kRibbon{1, 0.85f, 0.3f, 1};
-constexpr Color kCoin{1, 0.8f, 0.2f, 1};
-constexpr Color kFlyingCoin{0.95f, 0.58f, 0.1f, 1};
+constexpr Color kGem{0.5f, 0.85f, 1, 1};
 constexpr Color kEye{0.1f, 0.1f, 0.14f, 1};
 constexpr Color kFaint{1, 1, 1, 0.7f};
 
@@ -211,15 +210,16 @@ void buildGiftPopup(Engine& engine, Transform& screen, RankUIManager& rank, cons
 
     GameObject& coins = engine.createObject("CoinReward", &c);
     coins.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, -10}, {360, 260});
-    passive(ui.panel(coins.transform(), "Coin", {0.5f, 0.5f}, {0, 40}, {120, 120}, kCoin, 60));
-    Text& amount = ui.text(coins.transform(), "Amount", "+200", {0.5f, 0.5f}, {0, -80}, {300, 60}, 44, kCoin);
+    // Gift coins are counted as gems, so the gift shows gems.
+    ui.icon(coins.transform(), "Coin", "icon:gem", {0.5f, 0.5f}, {0, 40}, 120);
+    Text& amount = ui.text(coins.transform(), "Amount", "+200", {0.5f, 0.5f}, {0, -80}, {300, 60}, 44, kGem);
     amount.bold = true;
 
     constexpr int kFlyingCoins = 8;
     GameObject& flying = engine.createObject("AnimatedCoins", &c);
     flying.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 40}, {40, 40});
     for (int i = 0; i < kFlyingCoins; ++i) {
-        passive(ui.panel(flying.transform(), "FlyingCoin", {0.5f, 0.5f}, {0, 0}, {30, 30}, kFlyingCoin, 15));
+        ui.icon(flying.transform(), "FlyingCoin", "icon:gem", {0.5f, 0.5f}, {0, 0}, 30);
     }
     auto& burst = flying.addComponent<ClipPlayer>();
     burst.addClip(burstClip(kFlyingCoins));

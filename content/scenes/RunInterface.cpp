@@ -106,8 +106,7 @@ Button& RunInterface::upgradeButton(Transform& parent, const char* name, const c
     levelLabel->bold = true;
     Image& foot = ui_.panel(b.transform(), "Footer", {0.5f, 0}, {0, 24}, {145, 36}, kFooter, 12);
     foot.raycastTarget = false;
-    Image& coin = ui_.panel(foot.transform(), "CoinIcon", {0, 0.5f}, {20, 0}, {22, 22}, look_.accent, 11);
-    coin.raycastTarget = false;
+    ui_.icon(foot.transform(), "CoinIcon", "icon:coin", {0, 0.5f}, {20, 0}, 26);
     priceLabel = &ui_.text(foot.transform(), "Price", "0", {0.5f, 0.5f}, {12, 0}, {100, 30}, 20);
     priceLabel->bold = true;
     footer = &foot.gameObject();

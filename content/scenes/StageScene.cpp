@@ -1,5 +1,7 @@
 #include "content/scenes/StageScene.hpp"
 
+#include <cctype>
+
 #include "content/ContentData.hpp"
 #include "content/audio/SoundBank.hpp"
 #include "content/scenes/Battlefield.hpp"
@@ -32,6 +34,15 @@ constexpr Color kBoxColor{0.16f, 0.19f, 0.29f, 1};
 constexpr Color kSwitchOff{0.32f, 0.34f, 0.42f, 1};
 constexpr Color kSwitchOn{0.30f, 0.78f, 0.42f, 1};
 constexpr float kTransitionSeconds = 0.5f;
+
+// A tab's icon by its name: "icon:heroes" for the HEROES tab.
+std::string tabIcon(const std::string& name) {
+    std::string sprite = "icon:";
+    for (char c : name) {
+        sprite += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return sprite;
+}
 
 AudioSource& addSource(Engine& engine, Transform& parent, const char* name) {
     return engine.createObject(name, &parent).addComponent<AudioSource>();
@@ -124,16 +135,18 @@ void StageScene::buildSound() {
 
 void StageScene::buildTopBar(Transform& canvas) {
     Image& coins = ui_.panel(canvas, "CoinCounter", {0, 1}, {105, -48}, {170, 56}, kPanelDark, 28);
-    Image& coinIcon =
-        ui_.panel(coins.transform(), "CoinIcon", {0, 0.5f}, {28, 0}, {40, 40}, look_.accent, 20);
-    coinIcon.raycastTarget = false;
+    ui_.icon(coins.transform(), "CoinIcon", "icon:coin", {0, 0.5f}, {28, 0}, 44);
     runCoins_ = &ui_.text(coins.transform(), "CoinText", "3", {0.5f, 0.5f}, {18, 0}, {110, 50}, 28);
     runCoins_->bold = true;
 
-    // Reward coins (from the rank screen's gifts) are counted apart from the run's coins.
+    // Reward coins (from the rank screen's gifts) are counted apart from the run's coins, as gems, and
+    // the count starts again with each stage: the caption says so.
     Image& rewards = ui_.panel(canvas, "RewardCounter", {1, 1}, {-150, -48}, {120, 48}, kPanelDark, 24);
-    ui_.panel(rewards.transform(), "GemIcon", {0, 0.5f}, {24, 0}, {30, 30}, Color{0.4f, 0.85f, 1, 1}, 8)
-        .raycastTarget = false;
+    ui_.icon(rewards.transform(), "GemIcon", "icon:gem", {0, 0.5f}, {24, 0}, 36);
+    Text& caption = ui_.label(canvas, "RewardCaption", "STAGE GIFTS", {1, 1}, {-150, -84}, {140, 20}, 13,
+                              Color{1, 1, 1, 0.8f});
+    caption.bold = true;
+    caption.raycastTarget = false;
     Text& rewardText = ui_.text(rewards.transform(), "RewardText", "0", {0.5f, 0.5f}, {14, 0}, {80, 40}, 24);
     rewardText.bold = true;
     menus_->coinText = &rewardText;
@@ -165,9 +178,7 @@ void StageScene::buildBottomMenu(Transform& canvas) {
         record.buttonRectTransform = &tabRect;
         record.button = &tab;
         record.buttonImage = tab.gameObject().getComponent<Image>();
-        record.iconImage =
-            &ui_.panel(tab.transform(), "Icon", {0.5f, 0.5f}, {0, 14}, {56, 56}, look_.accent, 28);
-        record.iconImage->raycastTarget = false;
+        record.iconImage = &ui_.icon(tab.transform(), "Icon", tabIcon(names[i]), {0.5f, 0.5f}, {0, 14}, 72);
         record.highlightImage = &ui_.panel(tab.transform(), "Highlight", {0.5f, 1}, {0, -4},
                                            {tabWidth - 40, 8}, Color::white(), 4);
         record.highlightImage->raycastTarget = false;

@@ -33,6 +33,14 @@ Image& UiFactory::panel(Transform& parent, const std::string& name, Vec2 anchor,
     return image;
 }
 
+Image& UiFactory::icon(Transform& parent, const std::string& name, const std::string& sprite, Vec2 anchor,
+                       Vec2 position, float size) {
+    Image& image = panel(parent, name, anchor, position, {size, size}, Color::white(), 0);
+    image.sprite = sprite;
+    image.raycastTarget = false;
+    return image;
+}
+
 Image& UiFactory::fullPanel(Transform& parent, const std::string& name, Color color) {
     GameObject& o = engine_.createObject(name, &parent);
     o.addComponent<RectTransform>().stretch();

@@ -30,6 +30,9 @@ public:
     Image& panel(Transform& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
                  Color color, float cornerRadius = 12);
     // A panel stretched over its parent.
+    // One of the renderer's icons ("icon:coin"...), square, catching no presses.
+    Image& icon(Transform& parent, const std::string& name, const std::string& sprite, Vec2 anchor,
+                Vec2 position, float size);
     Image& fullPanel(Transform& parent, const std::string& name, Color color);
     Text& text(Transform& parent, const std::string& name, const std::string& content, Vec2 anchor,
                Vec2 position, Vec2 size, float fontSize, Color color = Color::white());

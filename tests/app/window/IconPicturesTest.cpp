@@ -1,0 +1,52 @@
+#include "app/window/IconPictures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace lf {
+namespace {
+
+// Share of the square an icon covers with more than half opacity.
+double coverage(const std::vector<uint32_t>& pixels) {
+    size_t solid = 0;
+    for (uint32_t p : pixels) {
+        solid += (p >> 24) > 127 ? 1 : 0;
+    }
+    return static_cast<double>(solid) / static_cast<double>(pixels.size());
+}
+
+TEST(IconPicturesTest, EveryIconIsADistinctFilledPictureOnAClearGround) {
+    std::set<std::vector<uint32_t>> seen;
+    for (const char* name : {"icon:heroes", "icon:battle", "icon:rank", "icon:coin", "icon:gem"}) {
+        ASSERT_TRUE(IconPictures::isIcon(name)) << name;
+        auto pixels = IconPictures::draw(name);
+        ASSERT_TRUE(pixels) << name;
+        ASSERT_EQ(pixels->size(), static_cast<size_t>(IconPictures::kSize * IconPictures::kSize));
+        EXPECT_GT(coverage(*pixels), 0.15) << name << " is drawn";
+        EXPECT_LT(coverage(*pixels), 0.9) << name << " has a shape, not a filled square";
+        EXPECT_EQ((*pixels)[0] >> 24, 0u) << name << ": the corner is transparent";
+        std::set<uint32_t> colors(pixels->begin(), pixels->end());
+        EXPECT_GT(colors.size(), 4u) << name << " has more than one flat colour";
+        EXPECT_TRUE(seen.insert(*pixels).second) << name << " looks like another icon";
+    }
+}
+
+TEST(IconPicturesTest, EdgesAreSmoothedAndOtherNamesAreNoIcons) {
+    auto coin = IconPictures::draw("icon:coin");
+    ASSERT_TRUE(coin);
+    bool partial = false;
+    for (uint32_t p : *coin) {
+        uint32_t a = p >> 24;
+        partial = partial || (a > 0 && a < 255);
+    }
+    EXPECT_TRUE(partial) << "the rim blends into the ground";
+
+    for (const char* name : {"", "icon:", "icon:coins", "flag:h:FFFFFF", "coin"}) {
+        EXPECT_FALSE(IconPictures::isIcon(name)) << name;
+        EXPECT_FALSE(IconPictures::draw(name)) << name;
+    }
+}
+
+} // namespace
+} // namespace lf
