@@ -74,7 +74,7 @@ std::string CommandLine::usage() {
     return "usage: lanternfall [--headless] [--data-dir DIR] [--content DIR] [--language CODE] [--seconds "
            "N]\n"
            "                  [--autoplay] [--no-boost] [--seed N] [--summary] [--progress-every S] "
-           "[--screenshot FILE] [--analytics-url URL]\n"
+           "[--screenshot FILE] [--page TAB] [--analytics-url URL]\n"
            "                  [--verbose] [--help]\n"
            "testers:          [--show-ad interstitial|rewarded@SECONDS]... [--ads-fault "
            "load|display|never-init]\n"
@@ -173,6 +173,15 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 return r;
             }
             o.screenshot = v;
+        } else if (a == "--page") {
+            if (!value(v)) {
+                return r;
+            }
+            if (v.empty()) {
+                r.error = "option --page needs a tab name, such as HEROES";
+                return r;
+            }
+            o.page = v;
         } else if (a == "--analytics-url") {
             if (!value(v)) {
                 return r;

@@ -30,6 +30,7 @@ struct CommandLine {
     bool seedGiven = false; // --seed was on the command line
     bool summary = false;
     std::filesystem::path screenshot;
+    std::string page; // the bottom bar's tab to open at the start ("HEROES"); empty: the battle page
     bool verbose = false;
     // The games service's base address for this run, instead of the kit configuration's.
     std::optional<std::string> analyticsUrl;

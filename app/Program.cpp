@@ -9,6 +9,7 @@
 #include "app/CommandLine.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/QuitSignals.hpp"
+#include "app/StartPage.hpp"
 #include "app/Summary.hpp"
 #include "app/window/Screenshot.hpp"
 #include "app/window/WindowMode.hpp"
@@ -133,10 +134,14 @@ int Program::run(const std::vector<std::string>& args) {
     auto adRequests = std::make_shared<AdRequestSchedule>(
         options.showAds, [](const std::string& line) { std::cout << line << std::endl; });
     // Holds what it uses: a browser page runs the frames after this function has returned.
-    std::function<void(Engine&)> beforeFrame = [autoplayer, adRequests,
+    auto startPage = std::make_shared<StartPage>(options.page);
+    std::function<void(Engine&)> beforeFrame = [autoplayer, adRequests, startPage, page = options.page,
                                                 autoplay = options.autoplay](Engine& e) {
         if (QuitSignals::requested()) {
             e.device().requestQuit();
+        }
+        if (!startPage->beforeFrame(e)) {
+            std::cerr << "lanternfall: no page named " << page << "\n";
         }
         adRequests->beforeFrame(e);
         if (autoplay) {

@@ -254,6 +254,11 @@ std::shared_ptr<AnimationClip> versusOutClip(RectTransform& panel) {
 
 } // namespace
 
+void RankScreens::buildGiftBox(Engine& engine, Transform& parent, Vec2 position, float size) {
+    UiFactory ui(engine);
+    lf::buildGiftBox(ui, parent, "GiftBox", position, size);
+}
+
 RankScreens::Built RankScreens::build(Engine& engine, Transform& canvas, Transform& battlePage,
                                       UIManager& menus, GameManager& game, const StageLook& look) {
     Built built;

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Math.hpp"
+
 namespace lf {
 
 class Engine;
@@ -38,6 +40,8 @@ public:
 
     static SetOpponentInfo& buildBanner(Engine& engine, Transform& parent, const StageLook& look);
     static RandomOpponent& buildVersus(Engine& engine, Transform& canvas, const StageLook& look);
+    // The gift box of the gift rows, `size` units wide.
+    static void buildGiftBox(Engine& engine, Transform& parent, Vec2 position, float size);
     // A rank screen filling `panel`; its next-match button runs nextMatch once and then stays inert.
     static RankUIManager& buildRankScreen(Engine& engine, Transform& panel, const StageLook& look,
                                           std::function<void()> nextMatch);

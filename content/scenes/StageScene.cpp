@@ -5,7 +5,9 @@
 #include "content/ContentData.hpp"
 #include "content/audio/SoundBank.hpp"
 #include "content/scenes/Battlefield.hpp"
+#include "content/scenes/HeroesPage.hpp"
 #include "content/scenes/Presentation.hpp"
+#include "content/scenes/RankPage.hpp"
 #include "content/scenes/RankScreens.hpp"
 #include "content/scenes/RunInterface.hpp"
 #include "engine/animation/AnimationClip.hpp"
@@ -71,6 +73,7 @@ void StageScene::build() {
     buildEndPanels(canvas.transform());
     RankScreens::Built rank =
         RankScreens::build(engine_, canvas.transform(), *battlePage_, *menus_, *game_, look_);
+    buildSidePages(rank);
     buildTransition(canvas.transform());
     Presentation::buildStageEffects(engine_, &menus_->coinText->gameObject());
     Presentation::buildCrowd(engine_);
@@ -197,11 +200,22 @@ void StageScene::buildBottomMenu(Transform& canvas) {
             Image& backdrop = ui_.fullPanel(page.transform(), "Backdrop", Color{0.1f, 0.12f, 0.2f, 0.85f});
             ui_.label(backdrop.transform(), "Title", names[i], {0.5f, 1}, {0, -60}, {400, 60}, 40).bold =
                 true;
+            sidePages_.emplace_back(names[i], &backdrop.transform());
         }
         menus_->mainMenuBottomUIs.push_back(record);
     }
     // Pages sit under the menu bar and the top bar in the drawing order.
     bar.transform().setAsLastSibling();
+}
+
+void StageScene::buildSidePages(const RankScreens::Built& rank) {
+    for (const auto& [name, page] : sidePages_) {
+        if (name == "HEROES") {
+            HeroesPage::build(*page, data_.heroes.stage(stage_), look_);
+        } else if (name == "RANK" && rank.levelCompleteRank) {
+            RankPage::build(*page, *rank.levelCompleteRank, look_);
+        }
+    }
 }
 
 void StageScene::buildSettingsPanel(Transform& canvas) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "content/scenes/RankScreens.hpp"
 #include "content/ui/UiFactory.hpp"
 
@@ -27,6 +31,8 @@ private:
     void buildTopBar(Transform& canvas);
     void buildBottomMenu(Transform& canvas);
     void buildSettingsPanel(Transform& canvas);
+    // The HEROES and RANK pages' content, once the rank screens exist.
+    void buildSidePages(const RankScreens::Built& rank);
     void buildEndPanels(Transform& canvas);
     void buildTransition(Transform& canvas);
     // Backdrops, pulses, pop-ins and the reward coins' flight.
@@ -34,6 +40,7 @@ private:
 
     Text* runCoins_ = nullptr;
     Transform* battlePage_ = nullptr;
+    std::vector<std::pair<std::string, Transform*>> sidePages_; // by tab name
     Engine& engine_;
     const ContentData& data_;
     const SoundBank& sounds_;

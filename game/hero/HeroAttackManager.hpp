@@ -36,6 +36,8 @@ public:
     bool readyForAttack() const { return isReadyForAttack; }
     bool attacking() const { return isAttacking; }
     bool hasActivatedNextHero() const { return nextHeroActivated; }
+    // Entry `level` of a per-level list; a list shorter than 4 entries repeats its last one.
+    static float entryForLevel(const std::vector<float>& list, int32_t level, float fallback);
 
 protected:
     void ParentStart();
@@ -47,8 +49,6 @@ protected:
     // The roster's attack level capped at 3.
     int32_t GetCurrentAttackLevel() const;
     void SetVariablesByAttackLevel();
-    // Entry `level` of a per-level list; a list shorter than 4 entries repeats its last one.
-    static float entryForLevel(const std::vector<float>& list, int32_t level, float fallback);
 
     bool isAttacking = false;
     SoundManager* soundManager = nullptr;

@@ -85,6 +85,14 @@ int32_t RankLadder::load(PrefsStore& prefs, int32_t newPlayerRank) {
     return rank;
 }
 
+int32_t RankLadder::peek(const PrefsStore& prefs, int32_t newPlayerRank) {
+    int32_t stored = prefs.hasKey(PrefKeys::PlayerRank) ? prefs.getInt(PrefKeys::PlayerRank) : newPlayerRank;
+    int32_t rank = std::max(kTopRank, stored);
+    lastRewardedRank =
+        prefs.hasKey(PrefKeys::lastRewardedRank) ? prefs.getInt(PrefKeys::lastRewardedRank) : rank;
+    return rank;
+}
+
 void RankLadder::storeRank(PrefsStore& prefs, int32_t rank) {
     prefs.setInt(PrefKeys::PlayerRank, rank);
 }

@@ -55,6 +55,8 @@ public:
     // Reads the stored rank and last rewarded rank, storing `newPlayerRank` and the rank first when
     // they are missing; returns the player's rank (never above first place).
     int32_t load(PrefsStore& prefs, int32_t newPlayerRank);
+    // What load would read, storing nothing: the rank and, into lastRewardedRank, the last rewarded one.
+    int32_t peek(const PrefsStore& prefs, int32_t newPlayerRank);
     static void storeRank(PrefsStore& prefs, int32_t rank);
     // A gift is paid at `rank`: the rotation starts when it is missing and the rank is stored.
     static void recordGift(PrefsStore& prefs, int32_t rank);

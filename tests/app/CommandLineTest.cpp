@@ -6,10 +6,10 @@ namespace lf {
 namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    auto r =
-        CommandLine::parse({"--headless", "--data-dir", "/tmp/d", "--seconds", "2.5", "--seed", "42",
-                            "--summary", "--autoplay", "--no-boost", "--screenshot", "s.png", "--verbose",
-                            "--analytics-url", "http://127.0.0.1:8080/v", "--progress-every", "10"});
+    auto r = CommandLine::parse({"--headless", "--data-dir", "/tmp/d", "--seconds", "2.5", "--seed", "42",
+                                 "--summary", "--autoplay", "--no-boost", "--screenshot", "s.png",
+                                 "--verbose", "--analytics-url", "http://127.0.0.1:8080/v",
+                                 "--progress-every", "10", "--page", "RANK"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.dataDir, "/tmp/d");
@@ -17,6 +17,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(r.options.seed, 42u);
     EXPECT_TRUE(r.options.summary && r.options.autoplay && r.options.verbose && r.options.noBoost);
     EXPECT_EQ(r.options.screenshot, "s.png");
+    EXPECT_EQ(r.options.page, "RANK");
     EXPECT_DOUBLE_EQ(r.options.progressEvery, 10);
     EXPECT_EQ(r.options.analyticsUrl, "http://127.0.0.1:8080/v");
 }
@@ -51,6 +52,8 @@ TEST(CommandLineTest, RejectsWhatItDoesNotKnowNamingIt) {
         {{"--language", "../x"}, "../x"},
         {{"--language"}, "--language"},
         {{"--progress-every", "0"}, "0"},
+        {{"--page"}, "--page"},
+        {{"--page", ""}, "--page"},
     };
     for (const Case& c : cases) {
         auto r = CommandLine::parse(c.args);

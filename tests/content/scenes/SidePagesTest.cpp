@@ -1,0 +1,155 @@
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "content/scenes/HeroesPage.hpp"
+#include "content/scenes/RankPage.hpp"
+
+#include "engine/storage/DataFile.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/flow/PrefKeys.hpp"
+#include "game/flow/StageEconomy.hpp"
+#include "game/presentation/UIManager.hpp"
+#include "game/ui/DragScroll.hpp"
+#include "game/ui/InGameUIManager.hpp"
+#include "kit/i18n/I18nElement.hpp"
+#include "support/GameFixture.hpp"
+
+namespace lf {
+namespace {
+
+// The pages in a booted stage scene: what they read when their tab is tapped.
+class SidePages : public test::GameFixture {
+protected:
+    template <class T> T& page(const char* tab) {
+        GameObject* root = engine->findObject(std::string("Page ") + tab);
+        T* view = root ? root->getComponentInChildren<T>(true) : nullptr;
+        if (!view) {
+            throw std::runtime_error(std::string("no page behind ") + tab);
+        }
+        return *view;
+    }
+
+    void tap(int tab) {
+        UIManager::instance->EnableBottomPanelNumber(tab);
+        frames(3);
+    }
+
+    static std::string textOf(GameObject& root, const char* name) {
+        Text* text = nullptr;
+        std::vector<Transform*> open{&root.transform()};
+        while (!open.empty() && !text) {
+            Transform* t = open.back();
+            open.pop_back();
+            if (t->gameObject().name() == name) {
+                text = t->gameObject().getComponent<Text>();
+            }
+            for (int i = 0; i < t->childCount(); ++i) {
+                open.push_back(t->child(i));
+            }
+        }
+        return text ? text->text : "<none>";
+    }
+};
+
+TEST_F(SidePages, TheHeroesPageShowsTheRunAsItIsWhenItsTabIsTapped) {
+    boot();
+    StageEconomy& economy = *InGameUIManager::sceneEconomy();
+    economy.setLevel(UpgradeTrack::NewHero, 1);
+    economy.setLevel(UpgradeTrack::AttackSpeed, 2);
+    tap(0);
+    HeroesPage& heroes = page<HeroesPage>("HEROES");
+    ASSERT_TRUE(heroes.gameObject().activeInHierarchy());
+    const RosterSheet& sheet = heroes.sheet();
+    EXPECT_EQ(sheet.onField, 2);
+    EXPECT_EQ(sheet.attackLevel, 2);
+    EXPECT_EQ(textOf(heroes.gameObject(), "AttackLevel"), "3") << "levels read from 1, as on the buttons";
+    ASSERT_TRUE(sheet.nextHero);
+    EXPECT_EQ(sheet.nextHero->price, *economy.nextPrice(UpgradeTrack::NewHero));
+    int onField = 0;
+    for (const auto& kind : sheet.kinds) {
+        onField += kind.onField;
+    }
+    EXPECT_EQ(onField, 2);
+
+    tap(1);
+    EXPECT_FALSE(heroes.gameObject().activeInHierarchy());
+    economy.setLevel(UpgradeTrack::NewHero, 2);
+    tap(0);
+    EXPECT_EQ(heroes.sheet().onField, 3) << "a purchase on the battle page shows on the next visit";
+}
+
+TEST_F(SidePages, TheRankPageCentresThePlayersStoredRankScrollsByDragAndStoresNothing) {
+    prefs().setInt(PrefKeys::PlayerRank, 19802);
+    prefs().setInt(PrefKeys::lastRewardedRank, 19900);
+    boot();
+    tap(2);
+    RankPage& rank = page<RankPage>("RANK");
+    const RankBoard& board = rank.board();
+    EXPECT_EQ(board.playerRank, 19802);
+    ASSERT_TRUE(board.nextGift);
+    EXPECT_EQ(board.nextGift->rank, 19800);
+    GameObject* playerRow = rank.rowObjects().at(board.playerRow());
+    EXPECT_TRUE(playerRow->activeInHierarchy()) << "the player's row is on the board";
+
+    DragScroll& scroll = rank.scroller();
+    float before = scroll.offset();
+    Rect area = scroll.area->worldRect();
+    Vec2 start{(area.min.x + area.max.x) / 2, (area.min.y + area.max.y) / 2};
+    engine->input().pressPointer(start);
+    frames(1);
+    engine->input().movePointer({start.x, start.y + 120});
+    frames(1);
+    EXPECT_FLOAT_EQ(scroll.offset(), before + 120) << "dragging up brings lower ranks into view";
+    engine->input().movePointer({start.x, start.y + 100000});
+    frames(1);
+    EXPECT_FLOAT_EQ(scroll.offset(), scroll.maxOffset) << "never past the last row";
+    engine->input().releasePointer();
+    frames(1);
+    EXPECT_TRUE(rank.rowObjects().at(board.rows.size() - 1)->activeSelf()) << "the last row came into view";
+    EXPECT_FALSE(playerRow->activeSelf()) << "and the player's row left it";
+
+    EXPECT_EQ(prefs().getInt(PrefKeys::PlayerRank), 19802);
+    EXPECT_EQ(prefs().getInt(PrefKeys::lastRewardedRank), 19900);
+}
+
+// Every fixed word of the two pages reads in each language: a key missing from a table would show
+// in English.
+TEST_F(SidePages, EveryFixedTextOfThePagesHasAnEntryInEachLanguage) {
+    boot();
+    std::vector<std::string> keys;
+    for (int tab : {0, 2}) {
+        this->tap(tab);
+        GameObject* root = engine->findObject(tab == 0 ? "Page HEROES" : "Page RANK");
+        ASSERT_NE(root, nullptr) << tab;
+        std::vector<Transform*> open{&root->transform()};
+        while (!open.empty()) {
+            Transform* t = open.back();
+            open.pop_back();
+            if (auto* label = t->gameObject().getComponent<I18nElement>()) {
+                // A label never shown yet has not read its key: its text still is the key.
+                keys.push_back(label->key().empty() ? t->gameObject().getComponent<Text>()->text
+                                                    : label->key());
+            }
+            for (int i = 0; i < t->childCount(); ++i) {
+                open.push_back(t->child(i));
+            }
+        }
+    }
+    for (const char* key :
+         {"ATTACK LEVEL", "ON THE FIELD", "NEXT HEROES", "NEXT SPEED", "NEXT GIFT", "You"}) {
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+    }
+    for (const char* code : {"EN", "FR", "DE", "ES", "RU"}) {
+        nlohmann::json table = DataFile::read(std::filesystem::path(LF_SOURCE_DIR) /
+                                                  "content/resources/I18n" / (std::string(code) + ".json"),
+                                              engine->log());
+        for (const std::string& key : keys) {
+            EXPECT_TRUE(table.contains(key)) << code << " has no entry for \"" << key << "\"";
+        }
+    }
+}
+
+} // namespace
+} // namespace lf
