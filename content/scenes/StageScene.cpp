@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/presentation/MusicDirector.hpp"
 #include "game/presentation/SoundManager.hpp"
 #include "game/presentation/UIManager.hpp"
 #include "game/rank/RankUIManager.hpp"
@@ -79,6 +80,24 @@ void StageScene::build() {
     Presentation::buildCrowd(engine_);
     Presentation::buildFrameRateOverlay(engine_);
     decorate(rank);
+    buildMusicDirector(rank);
+}
+
+void StageScene::buildMusicDirector(const RankScreens::Built& rank) {
+    auto& director = engine_.createObject("MusicDirector").addComponent<MusicDirector>();
+    director.playPage = &battlePage_->gameObject();
+    for (const UIManager::MainMenuBottomUI& tab : menus_->mainMenuBottomUIs) {
+        if (tab.panelToActivate && &tab.panelToActivate->gameObject() != director.playPage) {
+            director.menuScreens.push_back(&tab.panelToActivate->gameObject());
+        }
+    }
+    director.menuScreens.push_back(rank.versusPanel);
+    for (Image* panel : {menus_->levelCompletePanel, menus_->gameOverPanel}) {
+        director.menuScreens.push_back(panel ? &panel->gameObject() : nullptr);
+    }
+    for (GameObject* cleared : engine_.findObjectsNamed("NextStagePanel")) {
+        director.menuScreens.push_back(cleared);
+    }
 }
 
 void StageScene::decorate(const RankScreens::Built& rank) {
@@ -250,8 +269,13 @@ void StageScene::buildSettingsPanel(Transform& canvas) {
     GameObject* panelObject = &panel.gameObject();
     // A diagnostic for testers: the frame-rate overlay.
     Engine* engine = &engine_;
-    ui_.button(box.transform(), "FrameRateButton", "FPS", {1, 1}, {-50, -45}, {70, 40}, kSwitchOff,
-               [engine] { Presentation::toggleFrameRate(*engine); });
+    // Its colour says whether the overlay is on, as the switches beside it do.
+    Button& frameRate =
+        ui_.button(box.transform(), "FrameRateButton", "FPS", {1, 1}, {-50, -45}, {70, 40}, kSwitchOff, {});
+    Image* frameRateLook = frameRate.gameObject().getComponent<Image>();
+    frameRate.onClick.addListener([engine, frameRateLook] {
+        frameRateLook->color = Presentation::toggleFrameRate(*engine) ? kSwitchOn : kSwitchOff;
+    });
     // Giving up ends the run as lost; its rank screen then offers the same stage again.
     ui_.button(box.transform(), "GiveUpButton", "GIVE UP", {0.5f, 0}, {-105, 130}, {190, 60}, kSwitchOff,
                [game, panelObject] {

@@ -37,6 +37,8 @@ private:
     void buildTransition(Transform& canvas);
     // Backdrops, pulses, pop-ins and the reward coins' flight.
     void decorate(const RankScreens::Built& rank);
+    // The menu music while a menu page or screen is up, the in-game music while the stage is played.
+    void buildMusicDirector(const RankScreens::Built& rank);
 
     Text* runCoins_ = nullptr;
     Transform* battlePage_ = nullptr;

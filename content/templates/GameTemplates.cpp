@@ -23,7 +23,21 @@ namespace {
 
 constexpr float kEnemyHeight = 0.8f;
 
-// The popup rises and fades; the smash variant pops bigger first.
+constexpr Color kPopupGold{1, 0.92f, 0.3f, 1};
+constexpr float kPopupColumn = 0.5f; // about one enemy's spacing in a row
+
+// Where a popup's label goes at k (0..1 of its clip): up with an ease-out, fanned out sideways from
+// the lane's middle, every other column higher, so that the numbers of a row killed at once stand
+// apart instead of running into one string.
+Vec3 popupOffset(float worldX, float rise, float k) {
+    float out = 1 - (1 - k) * (1 - k);
+    // Columns are counted a quarter spacing off the rows' grids, plain or shifted by half a spacing.
+    auto column = static_cast<long>(std::floor(worldX / kPopupColumn + 0.25f));
+    float stagger = (column % 2 == 0) ? 0.0f : 0.6f;
+    return {worldX * 0.5f * out, (rise + stagger) * out, 0};
+}
+
+// The popup rises, spreads and fades quickly at the end; the smash variant punches bigger first.
 std::shared_ptr<AnimationClip> popupClip(const char* name, float seconds, float rise, float pop) {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
@@ -35,14 +49,16 @@ std::shared_ptr<AnimationClip> popupClip(const char* name, float seconds, float 
         if (!label) {
             return;
         }
-        label->setLocalPosition({0, rise * k, 0});
-        float scale = 1 + pop * std::sin(kPi * std::min(1.0f, k * 3));
+        label->setLocalPosition(popupOffset(o.transform().position().x, rise, k));
+        float punch = pop * std::sin(kPi * std::min(1.0f, k * 5));
+        float scale = (1 + punch) * (1 - 0.25f * k);
         label->setLocalScale({scale, scale, scale});
         auto* r = label->gameObject().getComponent<Renderable>();
         auto* text = o.getComponent<Text>();
         if (r && text) {
             r->label = text->text;
-            r->color.a = 1 - k * k;
+            r->labelColor = kPopupGold;
+            r->labelColor.a = 1 - clamp01((k - 0.6f) / 0.4f);
         }
     });
     return clip;
@@ -74,8 +90,10 @@ Template GameTemplates::killPopup() {
                 GameObject& label = e.createObject("Label", &o.transform());
                 auto& r = label.addComponent<Renderable>();
                 r.shape = RenderShape::Billboard;
+                // Only the label shows: the shape is a clear speck.
                 r.size = {0.1f, 0.1f, 0.1f};
-                r.color = Color{1, 0.92f, 0.3f, 1};
+                r.color = Color{1, 1, 1, 0};
+                r.labelColor = kPopupGold;
                 auto& text = o.addComponent<Text>();
                 auto& player = o.addComponent<ClipPlayer>();
                 player.addClip(brain);

@@ -25,7 +25,9 @@ public:
     Vec3 offset;        // local offset of the shape from the object's origin
     std::string sprite; // optional named picture (billboards and sprites)
     std::string label;  // optional text drawn above the shape
-    int sortBias = 0;   // drawn later (on top) among shapes at the same depth when higher
+    // The label's colour; its height follows the object's scale.
+    Color labelColor = Color::white();
+    int sortBias = 0; // drawn later (on top) among shapes at the same depth when higher
     // Drawn after the interface instead of under it: rewards that fly over the screens.
     bool overInterface = false;
 };

@@ -76,7 +76,7 @@ public:
         group.count = scratch_.polygons().size() - before;
         groups_.push_back(group);
         if (!r.label.empty()) {
-            addLabel(center + Vec3::up() * (top + 0.25f), r.label);
+            addLabel(center + Vec3::up() * (top + 0.25f), r.label, r.labelColor, std::fabs(t.lossyScale().y));
         }
     }
 
@@ -104,7 +104,7 @@ public:
     }
 
 private:
-    void addLabel(Vec3 anchor, const std::string& text) {
+    void addLabel(Vec3 anchor, const std::string& text, Color color, float scale) {
         Vec3 v = view_.toView(anchor);
         if (v.z <= view_.nearPlane()) {
             return;
@@ -112,7 +112,10 @@ private:
         float viewportHeight = view_.viewport().y;
         float height =
             std::clamp(0.45f * view_.pixelsPerUnit(v.z), viewportHeight * 0.012f, viewportHeight * 0.03f);
-        labels_.push_back({view_.toPixels(v), height, text, Color::white()});
+        if (color.a <= 0 || scale <= 0) {
+            return;
+        }
+        labels_.push_back({view_.toPixels(v), height * scale, text, color});
     }
 
     const CameraView& view_;
