@@ -20,7 +20,6 @@ namespace {
 constexpr Color kCard{0.16f, 0.19f, 0.29f, 1};
 constexpr Color kPlate{0.09f, 0.11f, 0.18f, 0.95f};
 constexpr Color kFaint{1, 1, 1, 0.7f};
-constexpr Color kCoin{1, 0.8f, 0.2f, 1};
 constexpr float kCardPitch = 128;
 
 Image& passive(Image& image) {
@@ -107,7 +106,7 @@ HeroesPage::Offer HeroesPage::buildOffer(Transform& page, const char* key, float
     offer.value->bold = true;
     GameObject& priced = engine().createObject("Price", &t);
     priced.addComponent<RectTransform>().place({1, 0.5f}, {-70, 0}, {120, 40});
-    passive(ui.panel(priced.transform(), "CoinIcon", {0, 0.5f}, {16, 0}, {28, 28}, kCoin, 14));
+    ui.icon(priced.transform(), "CoinIcon", "icon:coin", {0, 0.5f}, {16, 0}, 30);
     offer.price = &ui.text(priced.transform(), "Text", "", {0, 0.5f}, {75, 0}, {90, 40}, 22);
     offer.price->align = TextAlign::Left;
     offer.priced = &priced;

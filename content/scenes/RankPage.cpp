@@ -69,9 +69,10 @@ void RankPage::buildNextGift(Transform& page) {
     nextGiftRank_ = &ui.text(t, "Rank", "", {0.5f, 0.5f}, {20, 0}, {110, 40}, 26);
     nextGiftRank_->bold = true;
 
+    // Gift coins are counted as gems, as the rank screen's gift shows them.
     GameObject& coins = engine().createObject("CoinReward", &t);
     coins.addComponent<RectTransform>().place({0.5f, 0.5f}, {150, 0}, {140, 40});
-    passive(ui.panel(coins.transform(), "CoinIcon", {0, 0.5f}, {16, 0}, {28, 28}, kCoin, 14));
+    ui.icon(coins.transform(), "GemIcon", "icon:gem", {0, 0.5f}, {16, 0}, 30);
     coinRewardText_ = &ui.text(coins.transform(), "Text", "", {0, 0.5f}, {80, 0}, {100, 40}, 24);
     coinRewardText_->bold = true;
     coinReward_ = &coins;
