@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 
@@ -167,7 +168,8 @@ SDL_Texture* PatternTextures::make(const std::string& name) {
     std::optional<Flag> flag = parseFlag(name);
     SDL_LockSurface(surface);
     for (int y = 0; y < kSize; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                static_cast<ptrdiff_t>(y) * surface->pitch);
         for (int x = 0; x < kSize; ++x) {
             if (flag) {
                 row[x] = flagTexel(*flag, x, y);

@@ -70,7 +70,7 @@ std::filesystem::path KitTemplate::defaultResourceDir() {
     return LF_RESOURCE_DIR;
 }
 
-void KitTemplate::registerAll(Engine& engine, std::shared_ptr<BKConfig> config,
+void KitTemplate::registerAll(Engine& engine, const std::shared_ptr<BKConfig>& config,
                               std::optional<uint64_t> sampleSeed, const std::filesystem::path& resourceDir) {
     engine.resources().setRoot(resourceDir);
     engine.resources().addTemplate(

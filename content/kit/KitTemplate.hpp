@@ -23,7 +23,7 @@ public:
 
     // Points the engine's resources at the folder and registers the template with this configuration.
     // With a sample seed, the A/B draw repeats for that seed instead of differing per install.
-    static void registerAll(Engine& engine, std::shared_ptr<BKConfig> config,
+    static void registerAll(Engine& engine, const std::shared_ptr<BKConfig>& config,
                             std::optional<uint64_t> sampleSeed = std::nullopt,
                             const std::filesystem::path& resourceDir = defaultResourceDir());
 };

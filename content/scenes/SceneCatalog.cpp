@@ -10,8 +10,8 @@
 
 namespace lf {
 
-void SceneCatalog::registerAll(Engine& engine, std::shared_ptr<const ContentData> data,
-                               std::shared_ptr<const SoundBank> sounds) {
+void SceneCatalog::registerAll(Engine& engine, const std::shared_ptr<const ContentData>& data,
+                               const std::shared_ptr<const SoundBank>& sounds) {
     engine.addScene("Boot", [](Engine& e) { e.createObject("LevelLoader").addComponent<LevelLoader>(); });
     for (int i = 0; i < data->stageCount(); ++i) {
         engine.addScene("Stage " + std::to_string(i + 1),

@@ -104,7 +104,7 @@ Template GameTemplates::killPopup() {
             }};
 }
 
-Template GameTemplates::enemy(const EnemyKind& kind, const SoundBank& sounds, Template popup) {
+Template GameTemplates::enemy(const EnemyKind& kind, const SoundBank& sounds, const Template& popup) {
     static const auto walk = walkClip();
     EnemyKind k = kind;
     ClipRef dead = sounds.killPop;

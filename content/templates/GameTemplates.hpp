@@ -12,7 +12,7 @@ struct SoundBank;
 class GameTemplates {
 public:
     static Template killPopup();
-    static Template enemy(const EnemyKind& kind, const SoundBank& sounds, Template popup);
+    static Template enemy(const EnemyKind& kind, const SoundBank& sounds, const Template& popup);
     static Template touchImage(Color color);
 };
 

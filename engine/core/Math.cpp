@@ -44,8 +44,9 @@ Vec3 Quat::operator*(Vec3 v) const {
 
 Quat Quat::normalized() const {
     float l = std::sqrt(w * w + x * x + y * y + z * z);
-    if (l < 1e-9f)
+    if (l < 1e-9f) {
         return identity();
+    }
     return {w / l, x / l, y / l, z / l};
 }
 

@@ -140,7 +140,7 @@ void CurlWebClient::admit(std::vector<std::unique_ptr<Transfer>>& incoming) {
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receive);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
         for (const auto& [name, value] : request.headers) {
-            transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
+            transfer->headers = curl_slist_append(transfer->headers, (name + ": ").append(value).c_str());
         }
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
         if (request.method == WebRequest::Method::Post) {

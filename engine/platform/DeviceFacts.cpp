@@ -88,7 +88,7 @@ int32_t systemMemoryMegabytes() {
     if (pages <= 0 || pageSize <= 0) {
         return 0;
     }
-    return static_cast<int32_t>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+    return static_cast<int32_t>(static_cast<long long>(pages) * pageSize / (1024LL * 1024));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace lf {
@@ -10,10 +11,11 @@ namespace lf {
 namespace {
 
 constexpr int kPeriod = 256;
+constexpr std::size_t kDoubledPeriod = std::size_t{2} * kPeriod;
 
 // Fisher-Yates over 0..255 driven by a fixed xorshift, done at compile time so the table is the
 // same everywhere without carrying 256 literals around.
-constexpr std::array<uint8_t, 2 * kPeriod> makePermutation() {
+constexpr std::array<uint8_t, kDoubledPeriod> makePermutation() {
     std::array<uint8_t, kPeriod> p{};
     for (int i = 0; i < kPeriod; ++i) {
         p[i] = static_cast<uint8_t>(i);
@@ -28,7 +30,7 @@ constexpr std::array<uint8_t, 2 * kPeriod> makePermutation() {
         p[i] = p[j];
         p[j] = t;
     }
-    std::array<uint8_t, 2 * kPeriod> doubled{};
+    std::array<uint8_t, kDoubledPeriod> doubled{};
     for (int i = 0; i < 2 * kPeriod; ++i) {
         doubled[i] = p[i % kPeriod];
     }

@@ -123,7 +123,7 @@ void Spline::buildTable() {
     if (segments == 0) {
         return;
     }
-    table_.reserve(static_cast<size_t>(segments * kSamplesPerSegment + 1));
+    table_.reserve(static_cast<size_t>(segments) * kSamplesPerSegment + 1);
     Vec3 position, derivative;
     for (int s = 0; s < segments; ++s) {
         for (int j = 0; j < kSamplesPerSegment; ++j) {

@@ -129,7 +129,7 @@ float PrefsStore::getFloat(std::string_view key, float def) const {
     return value ? *value : def;
 }
 
-std::string PrefsStore::getString(std::string_view key, std::string def) const {
+std::string PrefsStore::getString(std::string_view key, const std::string& def) const {
     const auto it = values_.find(key);
     const auto* value = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
     return value ? *value : def;

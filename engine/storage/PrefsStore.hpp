@@ -42,7 +42,7 @@ public:
     // Each getter returns def when the key is absent or holds another type.
     int32_t getInt(std::string_view key, int32_t def = 0) const;
     float getFloat(std::string_view key, float def = 0) const;
-    std::string getString(std::string_view key, std::string def = {}) const;
+    std::string getString(std::string_view key, const std::string& def = {}) const;
     // A key holds one type at a time: setting another type replaces the value.
     void setInt(std::string_view key, int32_t value) { set(key, value); }
     // Non-finite values cannot be stored; they are logged and ignored.

@@ -19,8 +19,9 @@ float outPower(float t, int power) {
     return 1.0f - std::pow(1.0f - t, static_cast<float>(power));
 }
 float inOutPower(float t, int power) {
-    if (t < 0.5f)
+    if (t < 0.5f) {
         return std::pow(2.0f, static_cast<float>(power - 1)) * std::pow(t, static_cast<float>(power));
+    }
     return 1.0f - std::pow(-2.0f * t + 2.0f, static_cast<float>(power)) * 0.5f;
 }
 
@@ -31,10 +32,12 @@ float outExpo(float t) {
     return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
 }
 float inOutExpo(float t) {
-    if (t <= 0.0f || t >= 1.0f)
+    if (t <= 0.0f || t >= 1.0f) {
         return t;
-    if (t < 0.5f)
+    }
+    if (t < 0.5f) {
         return std::pow(2.0f, 20.0f * t - 10.0f) * 0.5f;
+    }
     return (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) * 0.5f;
 }
 
@@ -45,8 +48,9 @@ float outCirc(float t) {
     return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
 }
 float inOutCirc(float t) {
-    if (t < 0.5f)
+    if (t < 0.5f) {
         return (1.0f - std::sqrt(1.0f - 4.0f * t * t)) * 0.5f;
+    }
     float u = -2.0f * t + 2.0f;
     return (std::sqrt(1.0f - u * u) + 1.0f) * 0.5f;
 }
@@ -60,8 +64,9 @@ struct ElasticShape {
 
 ElasticShape elasticShape(float amplitude, float period, float defaultPeriod) {
     float p = period > 0.0f ? period : defaultPeriod;
-    if (amplitude < 1.0f)
+    if (amplitude < 1.0f) {
         return {1.0f, p, p / 4.0f};
+    }
     return {amplitude, p, p / (2.0f * kPi) * std::asin(1.0f / amplitude)};
 }
 
@@ -70,27 +75,31 @@ float elasticWave(const ElasticShape& s, float u) {
 }
 
 float inElastic(float t, float amplitude, float period) {
-    if (t <= 0.0f || t >= 1.0f)
+    if (t <= 0.0f || t >= 1.0f) {
         return t;
+    }
     ElasticShape s = elasticShape(amplitude, period, kDefaultElasticPeriod);
     float u = t - 1.0f;
     return -std::pow(2.0f, 10.0f * u) * elasticWave(s, u);
 }
 
 float outElastic(float t, float amplitude, float period) {
-    if (t <= 0.0f || t >= 1.0f)
+    if (t <= 0.0f || t >= 1.0f) {
         return t;
+    }
     ElasticShape s = elasticShape(amplitude, period, kDefaultElasticPeriod);
     return std::pow(2.0f, -10.0f * t) * elasticWave(s, t) + 1.0f;
 }
 
 float inOutElastic(float t, float amplitude, float period) {
-    if (t <= 0.0f || t >= 1.0f)
+    if (t <= 0.0f || t >= 1.0f) {
         return t;
+    }
     ElasticShape s = elasticShape(amplitude, period, kDefaultElasticPeriod * 1.5f);
     float u = 2.0f * t - 1.0f;
-    if (u < 0.0f)
+    if (u < 0.0f) {
         return -0.5f * std::pow(2.0f, 10.0f * u) * elasticWave(s, u);
+    }
     return 0.5f * std::pow(2.0f, -10.0f * u) * elasticWave(s, u) + 1.0f;
 }
 
@@ -105,8 +114,9 @@ float inOutBack(float t, float s) {
     // Scaled so the overshoot on each half matches the one-sided curves.
     float k = s * 1.525f;
     float u = 2.0f * t;
-    if (u < 1.0f)
+    if (u < 1.0f) {
         return u * u * ((k + 1.0f) * u - k) * 0.5f;
+    }
     u -= 2.0f;
     return (u * u * ((k + 1.0f) * u + k) + 2.0f) * 0.5f;
 }
@@ -114,8 +124,9 @@ float inOutBack(float t, float s) {
 float outBounce(float t) {
     constexpr float n = 7.5625f;
     constexpr float d = 2.75f;
-    if (t < 1.0f / d)
+    if (t < 1.0f / d) {
         return n * t * t;
+    }
     if (t < 2.0f / d) {
         t -= 1.5f / d;
         return n * t * t + 0.75f;
@@ -131,8 +142,9 @@ float inBounce(float t) {
     return 1.0f - outBounce(1.0f - t);
 }
 float inOutBounce(float t) {
-    if (t < 0.5f)
+    if (t < 0.5f) {
         return (1.0f - outBounce(1.0f - 2.0f * t)) * 0.5f;
+    }
     return (1.0f + outBounce(2.0f * t - 1.0f)) * 0.5f;
 }
 
@@ -184,11 +196,14 @@ constexpr std::array<std::pair<std::string_view, Ease>, 35> kEaseNames{{
 }};
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
+    }
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
+        }
     }
     return true;
 }
@@ -274,8 +289,9 @@ float evaluateEase(Ease ease, float t, float overshootOrAmplitude, float period)
 
 Ease easeFromName(std::string_view name) {
     for (const auto& [spelling, ease] : kEaseNames) {
-        if (equalsIgnoringCase(spelling, name))
+        if (equalsIgnoringCase(spelling, name)) {
             return ease;
+        }
     }
     return Ease::OutQuad;
 }

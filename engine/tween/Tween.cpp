@@ -63,14 +63,16 @@ Tween::Tween(TweenGetter getter, TweenSetter setter, const TweenValue& end, int 
     int count = componentCount_;
     add_ = [count](const TweenValue& a, const TweenValue& b) {
         TweenValue r = a;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             r[i] = a[i] + b[i];
+        }
         return r;
     };
     subtract_ = [count](const TweenValue& a, const TweenValue& b) {
         TweenValue r = a;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             r[i] = a[i] - b[i];
+        }
         return r;
     };
 }
@@ -118,8 +120,9 @@ std::shared_ptr<Tween> Tween::quatTo(std::function<Quat()> getter, std::function
 
 std::shared_ptr<Tween> Tween::quatTo(std::function<Quat()> getter, std::function<void(Quat)> setter,
                                      Vec3 endDegrees, float durationSeconds, bool literalAngles) {
-    if (!literalAngles)
+    if (!literalAngles) {
         return quatTo(std::move(getter), std::move(setter), Quat::fromEuler(endDegrees), durationSeconds);
+    }
     return std::make_shared<Tween>(
         [getter = std::move(getter)] { return pack(getter().toEuler()); },
         [setter = std::move(setter)](const TweenValue& v) { setter(Quat::fromEuler(toVec3(v))); },
@@ -182,8 +185,9 @@ Tween& Tween::setCombine(TweenCombine add, TweenCombine subtract) {
 }
 
 void Tween::advance(float dtSeconds) {
-    if (state_ == State::Complete || state_ == State::Killed)
+    if (state_ == State::Complete || state_ == State::Killed) {
         return;
+    }
     if (lifeExpired()) {
         state_ = State::Killed;
         return;
@@ -193,8 +197,9 @@ void Tween::advance(float dtSeconds) {
         double waited = std::min(dt, delaySeconds_ - waitedSeconds_);
         waitedSeconds_ += waited;
         dt -= waited;
-        if (waitedSeconds_ < delaySeconds_)
+        if (waitedSeconds_ < delaySeconds_) {
             return;
+        }
         begin();
     }
     playedSeconds_ += dt;
@@ -213,14 +218,16 @@ void Tween::advance(float dtSeconds) {
 }
 
 void Tween::kill(bool complete) {
-    if (state_ == State::Complete || state_ == State::Killed)
+    if (state_ == State::Complete || state_ == State::Killed) {
         return;
+    }
     if (!complete || lifeExpired()) {
         state_ = State::Killed;
         return;
     }
-    if (state_ == State::Waiting)
+    if (state_ == State::Waiting) {
         begin();
+    }
     finish();
 }
 
@@ -233,8 +240,9 @@ bool Tween::lifeExpired() const {
 }
 
 bool Tween::reachedEnd() const {
-    if (cycles_ < 0)
+    if (cycles_ < 0) {
         return false;
+    }
     return playedSeconds_ >= static_cast<double>(durationSeconds_) * cycles_ - kEndToleranceSeconds;
 }
 
@@ -253,8 +261,9 @@ void Tween::finish() {
     // Marked first so a setter or callback that kills this tween cannot complete it twice.
     state_ = State::Complete;
     write(cycleEndValue());
-    if (!onComplete_)
+    if (!onComplete_) {
         return;
+    }
     auto callback = onComplete_; // the callback may replace itself
     callback();
 }
@@ -262,23 +271,26 @@ void Tween::finish() {
 void Tween::enterCycle(long long cycle) {
     while (cycle_ < cycle) {
         ++cycle_;
-        if (loopType_ != LoopType::Incremental)
+        if (loopType_ != LoopType::Incremental) {
             continue;
+        }
         cycleFrom_ = cycleTo_;
         cycleTo_ = add_(cycleTo_, cycleDelta_);
     }
 }
 
 long long Tween::cycleAt(double playedSeconds) const {
-    if (durationSeconds_ <= 0)
+    if (durationSeconds_ <= 0) {
         return 0;
+    }
     auto cycle = static_cast<long long>(std::floor(playedSeconds / durationSeconds_));
     return cycles_ > 0 ? std::min<long long>(cycle, cycles_ - 1) : cycle;
 }
 
 std::pair<const TweenValue&, const TweenValue&> Tween::cycleEnds() const {
-    if (loopType_ == LoopType::Yoyo && cycle_ % 2 == 1)
+    if (loopType_ == LoopType::Yoyo && cycle_ % 2 == 1) {
         return {cycleTo_, cycleFrom_};
+    }
     return {cycleFrom_, cycleTo_};
 }
 
@@ -292,24 +304,28 @@ TweenValue Tween::cycleEndValue() const {
     auto [from, to] = cycleEnds();
     // Curves that end back at 0 (even flash counts) finish on the cycle's start.
     float eased = evaluateEase(ease_, 1.0f, easeAmplitude_, easePeriod_);
-    if (std::fabs(eased - 1.0f) < kEaseEndpointTolerance)
+    if (std::fabs(eased - 1.0f) < kEaseEndpointTolerance) {
         return to;
-    if (std::fabs(eased) < kEaseEndpointTolerance)
+    }
+    if (std::fabs(eased) < kEaseEndpointTolerance) {
         return from;
+    }
     return interpolator_ ? interpolator_(from, to, eased) : componentwiseLerp(from, to, eased);
 }
 
 TweenValue Tween::componentwiseLerp(const TweenValue& from, const TweenValue& to, float t) const {
     TweenValue r = to;
-    for (int i = 0; i < componentCount_; ++i)
+    for (int i = 0; i < componentCount_; ++i) {
         r[i] = lerpUnclamped(from[i], to[i], t);
+    }
     return r;
 }
 
 void Tween::write(TweenValue value) const {
     if (snapping_) {
-        for (int i = 0; i < componentCount_; ++i)
+        for (int i = 0; i < componentCount_; ++i) {
             value[i] = std::round(value[i]);
+        }
     }
     setter_(value);
 }

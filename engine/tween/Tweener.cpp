@@ -21,8 +21,9 @@ private:
 } // namespace
 
 std::shared_ptr<Tween> Tweener::add(std::shared_ptr<Tween> tween) {
-    if (!tween)
+    if (!tween) {
         return tween;
+    }
     (updating_ ? pending_ : tweens_).push_back(tween);
     return tween;
 }
@@ -34,36 +35,41 @@ std::shared_ptr<Tween> Tweener::to(TweenGetter getter, TweenSetter setter, const
 }
 
 void Tweener::update(TweenUpdate kind, float dtSeconds) {
-    if (updating_)
+    if (updating_) {
         return;
+    }
     {
         UpdatingScope scope(updating_);
         // Indexing, not iterators: nothing is added to tweens_ while updating, and the copy keeps a
         // tween alive even if a callback clears the tweener.
         for (std::size_t i = 0; i < tweens_.size(); ++i) {
             std::shared_ptr<Tween> tween = tweens_[i];
-            if (tween->updateKind() == kind && tween->isActive())
+            if (tween->updateKind() == kind && tween->isActive()) {
                 tween->advance(dtSeconds);
+            }
         }
     }
     prune();
 }
 
 int Tweener::killTarget(const void* key, bool complete) {
-    if (!key)
+    if (!key) {
         return 0;
+    }
     // Collected first: completion callbacks may add tweens to the lists being searched.
     std::vector<std::shared_ptr<Tween>> matches;
     for (const auto* list : {&tweens_, &pending_}) {
         for (const auto& tween : *list) {
-            if (tween->target() == key && tween->isActive())
+            if (tween->target() == key && tween->isActive()) {
                 matches.push_back(tween);
+            }
         }
     }
     int killed = 0;
     for (const auto& tween : matches) {
-        if (!tween->isActive())
+        if (!tween->isActive()) {
             continue; // an earlier completion callback already ended it
+        }
         tween->kill(complete);
         ++killed;
     }
@@ -77,12 +83,15 @@ std::size_t Tweener::activeCount() const {
 }
 
 void Tweener::clear() {
-    for (const auto& tween : tweens_)
+    for (const auto& tween : tweens_) {
         tween->kill();
-    for (const auto& tween : pending_)
+    }
+    for (const auto& tween : pending_) {
         tween->kill();
-    if (updating_)
+    }
+    if (updating_) {
         return; // update prunes them once its loop is done
+    }
     tweens_.clear();
     pending_.clear();
 }

@@ -21,7 +21,7 @@ struct HeroKindEntry {
     // Reads the kind's own per-level values of one hero (its shared values merged in).
     void (*readValues)(const DataEntry& hero, HeroSetup& setup, Log& log);
     // The hero's object; `sound` is the clip its setup names.
-    Template (*build)(const HeroSetup& setup, ClipRef sound);
+    Template (*build)(const HeroSetup& setup, const ClipRef& sound);
 };
 
 // The registry of hero kinds: one entry per kind, each defined in its own folder under game/hero/.

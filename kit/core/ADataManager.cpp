@@ -32,8 +32,8 @@ void ADataManager::SetFloat(std::string_view name, float value) {
     store_.setFloat(StoredKey(name), value);
 }
 
-std::string ADataManager::GetString(std::string_view name, std::string def) const {
-    return store_.getString(StoredKey(name), std::move(def));
+std::string ADataManager::GetString(std::string_view name, const std::string& def) const {
+    return store_.getString(StoredKey(name), def);
 }
 
 void ADataManager::SetString(std::string_view name, std::string value) {

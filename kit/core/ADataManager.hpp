@@ -25,7 +25,7 @@ public:
     void SetInt(std::string_view name, int32_t value);
     float GetFloat(std::string_view name, float def = 0) const;
     void SetFloat(std::string_view name, float value);
-    std::string GetString(std::string_view name, std::string def = {}) const;
+    std::string GetString(std::string_view name, const std::string& def = {}) const;
     void SetString(std::string_view name, std::string value);
     bool GetBool(std::string_view name, bool def = false) const;
     void SetBool(std::string_view name, bool value);

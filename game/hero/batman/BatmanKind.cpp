@@ -59,7 +59,7 @@ std::shared_ptr<AnimationClip> idleClip() {
 // The thrower has no values beyond the shared attack cycle.
 void readValues(const DataEntry&, HeroSetup&, Log&) {}
 
-Template build(const HeroSetup& setup, ClipRef sound) {
+Template build(const HeroSetup& setup, const ClipRef& sound) {
     using F = HeroFigure;
     static const auto idle = idleClip();
     static const auto throwing = throwClip();

@@ -64,7 +64,7 @@ void readValues(const DataEntry& hero, HeroSetup& s, Log& log) {
         HeroKinds::readLevels(hero, "animationSpeedByLevel", s.speedByLevel, 0.1f, 10, s.name, log);
 }
 
-Template build(const HeroSetup& setup, ClipRef sound) {
+Template build(const HeroSetup& setup, const ClipRef& sound) {
     using F = HeroFigure;
     static const auto idle = idleClip();
     static const auto laser = laserClip();
