@@ -43,6 +43,18 @@ std::filesystem::path contentDirFor(const CommandLine& options) {
     return ec ? ContentData::defaultDir() : ContentData::findDir(executable);
 }
 
+// The language tables and icons live in "resources" beside the data folder (the source tree and an
+// installed copy alike), else where the build found them.
+std::filesystem::path resourceDirFor(const std::filesystem::path& contentDir) {
+    std::filesystem::path dir = contentDir.lexically_normal();
+    if (!dir.has_filename()) {
+        dir = dir.parent_path(); // "data/" names the same folder as "data"
+    }
+    std::filesystem::path beside = dir.parent_path() / "resources";
+    std::error_code ec;
+    return std::filesystem::is_directory(beside, ec) ? beside : KitTemplate::defaultResourceDir();
+}
+
 // Data problems are shown even without --verbose: a designer should not have to ask for them.
 void showContentProblems(const Log& log, size_t from) {
     if (log.echo()) {
@@ -117,7 +129,8 @@ int Program::run(const std::vector<std::string>& args) {
     }
     // A run with a seed of its own is a test, demo or balance run: its sample draw repeats too.
     KitTemplate::registerAll(*engine, kitConfig,
-                             options.seedGiven ? std::optional<uint64_t>(options.seed) : std::nullopt);
+                             options.seedGiven ? std::optional<uint64_t>(options.seed) : std::nullopt,
+                             resourceDirFor(contentDirFor(options)));
     HouseAdSettings adSettings = kitConfig->houseAds;
     if (auto fault = HouseAdSettings::parseFault(options.adsFault)) {
         adSettings.fault = *fault;

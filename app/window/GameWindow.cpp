@@ -1,4 +1,5 @@
 #include "app/window/GameWindow.hpp"
+#include "app/window/IconPictures.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -80,6 +81,7 @@ GameWindow::GameWindow(const WindowOptions& options) : pauseWhenUnfocused_(optio
         return;
     }
     SDL_SetWindowMinimumSize(window_, 135, 240);
+    setIcon();
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (!renderer_) {
@@ -90,6 +92,20 @@ GameWindow::GameWindow(const WindowOptions& options) : pauseWhenUnfocused_(optio
         return;
     }
     drawer_ = std::make_unique<SdlRenderer>(renderer_);
+}
+
+void GameWindow::setIcon() {
+    std::optional<std::vector<uint32_t>> pixels = IconPictures::draw(IconPictures::kGameIcon);
+    if (!pixels) {
+        return;
+    }
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels->data(), IconPictures::kSize, IconPictures::kSize, 32,
+                                           IconPictures::kSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 GameWindow::~GameWindow() {

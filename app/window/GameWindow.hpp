@@ -52,6 +52,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void begin(Engine& engine, const WindowOptions& options, SdlAudioBackend* audio);
+    void setIcon();
     // One turn of the loop: the events, then a frame unless paused. False once the run is over.
     bool step(Engine& engine, bool waitWhilePaused);
     void end(Engine& engine);

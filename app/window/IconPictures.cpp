@@ -142,10 +142,24 @@ Layers gem() {
             {polygon({{0.3f, 0.2f}, {0.38f, 0.2f}, {0.26f, 0.34f}, {0.2f, 0.34f}}), 0xFFFFFF}};
 }
 
+// The game's own icon: a lit lantern on a night-blue disc.
+Layers lantern() {
+    return {{circle({0.5f, 0.5f}, 0.48f), 0x1B2238},
+            {circle({0.5f, 0.53f}, 0.34f), 0x2A3558},
+            {ring({0.5f, 0.15f}, 0.08f, 0.045f), 0x8A5A2B},
+            {polygon({{0.34f, 0.2f}, {0.66f, 0.2f}, {0.74f, 0.3f}, {0.26f, 0.3f}}), 0x8A5A2B},
+            {box(0.31f, 0.3f, 0.69f, 0.76f), 0xF7C531},
+            {circle({0.5f, 0.53f}, 0.15f), 0xFFF3C4},
+            {polygon({{0.5f, 0.38f}, {0.57f, 0.53f}, {0.5f, 0.62f}, {0.43f, 0.53f}}), 0xFF8A1F},
+            {box(0.29f, 0.3f, 0.33f, 0.76f), 0x8A5A2B},
+            {box(0.67f, 0.3f, 0.71f, 0.76f), 0x8A5A2B},
+            {polygon({{0.26f, 0.76f}, {0.74f, 0.76f}, {0.66f, 0.86f}, {0.34f, 0.86f}}), 0x8A5A2B}};
+}
+
 const std::map<std::string, std::function<Layers()>>& library() {
     static const std::map<std::string, std::function<Layers()>> kIcons{
         {"icon:heroes", heroes}, {"icon:battle", battle}, {"icon:rank", rank},
-        {"icon:coin", coin},     {"icon:gem", gem},
+        {"icon:coin", coin},     {"icon:gem", gem},       {IconPictures::kGameIcon, lantern},
     };
     return kIcons;
 }

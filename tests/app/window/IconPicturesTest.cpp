@@ -18,7 +18,8 @@ double coverage(const std::vector<uint32_t>& pixels) {
 
 TEST(IconPicturesTest, EveryIconIsADistinctFilledPictureOnAClearGround) {
     std::set<std::vector<uint32_t>> seen;
-    for (const char* name : {"icon:heroes", "icon:battle", "icon:rank", "icon:coin", "icon:gem"}) {
+    for (const char* name :
+         {"icon:heroes", "icon:battle", "icon:rank", "icon:coin", "icon:gem", IconPictures::kGameIcon}) {
         ASSERT_TRUE(IconPictures::isIcon(name)) << name;
         auto pixels = IconPictures::draw(name);
         ASSERT_TRUE(pixels) << name;
