@@ -80,7 +80,10 @@ void HeroesPage::buildCard(Transform& page, size_t index, float y) {
         ui.panel(page, "Card " + std::string(entry.kind.name()), {0.5f, 1}, {0, y}, {480, 116}, kCard, 18));
     Transform& t = card.transform();
     portrait(ui, t, sheet_.kinds[index]);
-    ui.label(t, "Kind", upper(entry.kind.name()), {0, 0.5f}, {250, 34}, {240, 32}, 26).bold = true;
+    // Left of the level, shrinking to fit the longer kind names of other languages.
+    Text& kindName = ui.label(t, "Kind", upper(entry.kind.name()), {0, 0.5f}, {230, 34}, {140, 32}, 26);
+    kindName.bold = true;
+    kindName.align = TextAlign::Left;
     Card c;
     c.level = &ui.text(t, "Level", "", {1, 0.5f}, {-50, 34}, {80, 30}, 22, accent_);
     c.level->align = TextAlign::Right;
