@@ -25,7 +25,7 @@ constexpr Color kFaint{1, 1, 1, 0.7f};
 constexpr Color kCoin{1, 0.8f, 0.2f, 1};
 constexpr Color kDark{0.08f, 0.08f, 0.12f, 1};
 // Room for every rank of the window and a gift row beside each.
-constexpr size_t kRowCapacity = 2 * (2 * RankPage::kRowsEachSide + 1);
+constexpr size_t kRowCapacity = 2 * (2 * static_cast<size_t>(RankPage::kRowsEachSide) + 1);
 
 Image& passive(Image& image) {
     image.raycastTarget = false;
