@@ -22,11 +22,6 @@ constexpr Color kPlate{0.09f, 0.11f, 0.18f, 0.95f};
 constexpr Color kFaint{1, 1, 1, 0.7f};
 constexpr float kCardPitch = 128;
 
-Image& passive(Image& image) {
-    image.raycastTarget = false;
-    return image;
-}
-
 std::string seconds(float value) {
     char out[16];
     std::snprintf(out, sizeof out, "%.1f s", static_cast<double>(value));
@@ -43,11 +38,12 @@ std::string upper(std::string_view name) {
 
 // A hero in the field's flat look: the capsule body, the round head and a glint of its attack.
 void portrait(UiFactory& ui, Transform& parent, const RosterSheet::KindRow& kind) {
-    Image& back = passive(ui.panel(parent, "Portrait", {0, 0.5f}, {66, 0}, {100, 100}, kPlate, 50));
+    Image& back =
+        UiFactory::passive(ui.panel(parent, "Portrait", {0, 0.5f}, {66, 0}, {100, 100}, kPlate, 50));
     Transform& t = back.transform();
-    passive(ui.panel(t, "Body", {0.5f, 0.5f}, {0, -14}, {44, 58}, kind.body, 22));
-    passive(ui.panel(t, "Head", {0.5f, 0.5f}, {0, 28}, {34, 34}, kind.head, 17));
-    passive(ui.panel(t, "Attack", {0.5f, 0.5f}, {30, -6}, {18, 18}, kind.attack, 9));
+    UiFactory::passive(ui.panel(t, "Body", {0.5f, 0.5f}, {0, -14}, {44, 58}, kind.body, 22));
+    UiFactory::passive(ui.panel(t, "Head", {0.5f, 0.5f}, {0, 28}, {34, 34}, kind.head, 17));
+    UiFactory::passive(ui.panel(t, "Attack", {0.5f, 0.5f}, {30, -6}, {18, 18}, kind.attack, 9));
 }
 
 } // namespace
@@ -76,7 +72,7 @@ HeroesPage& HeroesPage::build(Transform& page, const std::vector<HeroSetup>& lin
 void HeroesPage::buildCard(Transform& page, size_t index, float y) {
     UiFactory ui(engine(), UiFactory::Captions::Translated);
     const HeroKindEntry& entry = HeroKinds::all()[index];
-    Image& card = passive(
+    Image& card = UiFactory::passive(
         ui.panel(page, "Card " + std::string(entry.kind.name()), {0.5f, 1}, {0, y}, {480, 116}, kCard, 18));
     Transform& t = card.transform();
     portrait(ui, t, sheet_.kinds[index]);
@@ -101,7 +97,7 @@ void HeroesPage::buildCard(Transform& page, size_t index, float y) {
 
 HeroesPage::Offer HeroesPage::buildOffer(Transform& page, const char* key, float y) {
     UiFactory ui(engine(), UiFactory::Captions::Translated);
-    Image& plate = passive(ui.panel(page, key, {0.5f, 0}, {0, y}, {480, 52}, kPlate, 14));
+    Image& plate = UiFactory::passive(ui.panel(page, key, {0.5f, 0}, {0, y}, {480, 52}, kPlate, 14));
     Transform& t = plate.transform();
     ui.label(t, "Label", key, {0, 0.5f}, {95, 0}, {170, 40}, 20, kFaint).align = TextAlign::Left;
     Offer offer;

@@ -17,20 +17,15 @@ namespace lf {
 namespace {
 
 constexpr Vec2 kRowSize{420, 44};
-constexpr Color kBoard{0.08f, 0.1f, 0.17f, 0.95f};
-constexpr Color kRivalRow{0.2f, 0.24f, 0.36f, 1};
-constexpr Color kGiftRow{0.55f, 0.3f, 0.78f, 1};
-constexpr Color kClaimedRow{0.3f, 0.32f, 0.38f, 1};
-constexpr Color kFaint{1, 1, 1, 0.7f};
+constexpr Color kBoard = RankPalette::board;
+constexpr Color kRivalRow = RankPalette::rivalRow;
+constexpr Color kGiftRow = RankPalette::giftRow;
+constexpr Color kClaimedRow = RankPalette::claimedRow;
+constexpr Color kFaint = RankPalette::faint;
 constexpr Color kCoin{1, 0.8f, 0.2f, 1};
 constexpr Color kDark{0.08f, 0.08f, 0.12f, 1};
 // Room for every rank of the window and a gift row beside each.
 constexpr size_t kRowCapacity = 2 * (2 * static_cast<size_t>(RankPage::kRowsEachSide) + 1);
-
-Image& passive(Image& image) {
-    image.raycastTarget = false;
-    return image;
-}
 
 } // namespace
 
@@ -61,7 +56,8 @@ RankPage& RankPage::build(Transform& page, const RankUIManager& screen, const St
 
 void RankPage::buildNextGift(Transform& page) {
     UiFactory ui(engine(), UiFactory::Captions::Translated);
-    Image& plate = passive(ui.panel(page, "NextGift", {0.5f, 1}, {0, -125}, {460, 60}, kGiftRow, 16));
+    Image& plate =
+        UiFactory::passive(ui.panel(page, "NextGift", {0.5f, 1}, {0, -125}, {460, 60}, kGiftRow, 16));
     Transform& t = plate.transform();
     nextGift_ = &plate.gameObject();
     RankScreens::buildGiftBox(engine(), t, {-195, 0}, 36);
@@ -85,7 +81,7 @@ void RankPage::buildNextGift(Transform& page) {
 void RankPage::buildRow(Transform& content) {
     UiFactory ui(engine(), UiFactory::Captions::Translated);
     RowView row;
-    Image& back = passive(ui.panel(content, "Row", {0.5f, 1}, {0, 0}, kRowSize, kRivalRow, 10));
+    Image& back = UiFactory::passive(ui.panel(content, "Row", {0.5f, 1}, {0, 0}, kRowSize, kRivalRow, 10));
     Transform& t = back.transform();
     row.root = &back.gameObject();
     row.background = &back;

@@ -31,15 +31,15 @@ constexpr Vec2 kRowSize{420, 44};
 constexpr float kRowsHalfHeight = 275;
 constexpr float kBoardHalfHeight = 290;
 constexpr float kVersusOutSeconds = 0.4f;
-constexpr Color kBoard{0.08f, 0.1f, 0.17f, 0.95f};
-constexpr Color kRivalRow{0.2f, 0.24f, 0.36f, 1};
-constexpr Color kGiftRow{0.55f, 0.3f, 0.78f, 1};
-constexpr Color kClaimedRow{0.3f, 0.32f, 0.38f, 1};
+constexpr Color kBoard = RankPalette::board;
+constexpr Color kRivalRow = RankPalette::rivalRow;
+constexpr Color kGiftRow = RankPalette::giftRow;
+constexpr Color kClaimedRow = RankPalette::claimedRow;
 constexpr Color kGiftBox{0.95f, 0.35f, 0.45f, 1};
 constexpr Color kRibbon{1, 0.85f, 0.3f, 1};
 constexpr Color kGem{0.5f, 0.85f, 1, 1};
 constexpr Color kEye{0.1f, 0.1f, 0.14f, 1};
-constexpr Color kFaint{1, 1, 1, 0.7f};
+constexpr Color kFaint = RankPalette::faint;
 
 constexpr std::array<Color, 3> kSkins{Color{0.98f, 0.84f, 0.7f}, Color{0.86f, 0.65f, 0.48f},
                                       Color{0.58f, 0.4f, 0.28f}};
@@ -52,43 +52,38 @@ constexpr std::array<Color, 10> kFlags{Color{0.85f, 0.15f, 0.2f},  Color{0.15f, 
                                        Color{0.5f, 0.2f, 0.6f},    Color{0.1f, 0.65f, 0.7f},
                                        Color{0.1f, 0.1f, 0.1f},    Color{0.45f, 0.75f, 0.95f}};
 
-Image& passive(Image& image) {
-    image.raycastTarget = false;
-    return image;
-}
-
 // A face drawn from its index: skin and hair follow the index, girls' faces wear long hair.
 GameObject& buildFace(UiFactory& ui, Transform& parent, int index, Vec2 position, float size) {
     Color skin = kSkins[index % kSkins.size()];
     Color hair = kHair[(index * 2 + 1) % kHair.size()];
     bool girl = index >= RandomOpponent::kFirstGirlFace;
-    Image& head = passive(ui.panel(parent, "Face " + std::to_string(index), {0.5f, 0.5f}, position,
-                                   {size, size}, skin, size * 0.5f));
+    Image& head = UiFactory::passive(ui.panel(parent, "Face " + std::to_string(index), {0.5f, 0.5f}, position,
+                                              {size, size}, skin, size * 0.5f));
     Transform& h = head.transform();
     if (girl) {
         for (float side : {-1.0f, 1.0f}) {
-            passive(ui.panel(h, "Braid", {0.5f, 0.5f}, {side * size * 0.44f, -size * 0.08f},
-                             {size * 0.2f, size * 0.7f}, hair, size * 0.1f));
+            UiFactory::passive(ui.panel(h, "Braid", {0.5f, 0.5f}, {side * size * 0.44f, -size * 0.08f},
+                                        {size * 0.2f, size * 0.7f}, hair, size * 0.1f));
         }
     }
-    passive(ui.panel(h, "Hair", {0.5f, 0.5f}, {0, size * 0.33f}, {size * (girl ? 1.0f : 0.86f), size * 0.36f},
-                     hair, size * 0.18f));
+    UiFactory::passive(ui.panel(h, "Hair", {0.5f, 0.5f}, {0, size * 0.33f},
+                                {size * (girl ? 1.0f : 0.86f), size * 0.36f}, hair, size * 0.18f));
     for (float side : {-1.0f, 1.0f}) {
-        passive(ui.panel(h, "Eye", {0.5f, 0.5f}, {side * size * 0.17f, size * 0.02f},
-                         {size * 0.11f, size * 0.11f}, kEye, size * 0.055f));
+        UiFactory::passive(ui.panel(h, "Eye", {0.5f, 0.5f}, {side * size * 0.17f, size * 0.02f},
+                                    {size * 0.11f, size * 0.11f}, kEye, size * 0.055f));
     }
-    passive(ui.panel(h, "Mouth", {0.5f, 0.5f}, {0, -size * 0.22f}, {size * 0.3f, size * 0.07f},
-                     Color{0.75f, 0.25f, 0.3f}, size * 0.035f));
+    UiFactory::passive(ui.panel(h, "Mouth", {0.5f, 0.5f}, {0, -size * 0.22f}, {size * 0.3f, size * 0.07f},
+                                Color{0.75f, 0.25f, 0.3f}, size * 0.035f));
     return head.gameObject();
 }
 
 void buildGiftBox(UiFactory& ui, Transform& parent, const std::string& name, Vec2 position, float size) {
-    Image& box =
-        passive(ui.panel(parent, name, {0.5f, 0.5f}, position, {size, size * 0.8f}, kGiftBox, size * 0.1f));
-    passive(
+    Image& box = UiFactory::passive(
+        ui.panel(parent, name, {0.5f, 0.5f}, position, {size, size * 0.8f}, kGiftBox, size * 0.1f));
+    UiFactory::passive(
         ui.panel(box.transform(), "Ribbon", {0.5f, 0.5f}, {0, 0}, {size * 0.18f, size * 0.8f}, kRibbon, 0));
-    passive(ui.panel(box.transform(), "Bow", {0.5f, 1}, {0, size * 0.05f}, {size * 0.5f, size * 0.2f},
-                     kRibbon, size * 0.1f));
+    UiFactory::passive(ui.panel(box.transform(), "Bow", {0.5f, 1}, {0, size * 0.05f},
+                                {size * 0.5f, size * 0.2f}, kRibbon, size * 0.1f));
 }
 
 // The parts every rank row shares: background, rank, flag and name.
@@ -104,7 +99,8 @@ PlayerRankInfo& buildRankRow(GameObject& row, Color background, Color textColor)
     info.playerRank = &ui.text(t, "Rank", "#0", {0.5f, 0.5f}, {-140, 0}, {120, 36}, 22, textColor);
     info.playerRank->align = TextAlign::Left;
     info.playerRank->bold = true;
-    info.flagImage = &passive(ui.panel(t, "Flag", {0.5f, 0.5f}, {-55, 0}, {34, 22}, Color::white(), 4));
+    info.flagImage =
+        &UiFactory::passive(ui.panel(t, "Flag", {0.5f, 0.5f}, {-55, 0}, {34, 22}, Color::white(), 4));
     info.playerNameText = &ui.text(t, "Name", "", {0.5f, 0.5f}, {80, 0}, {200, 36}, 22, textColor);
     info.playerNameText->align = TextAlign::Left;
     return info;
@@ -291,8 +287,8 @@ SetOpponentInfo& RankScreens::buildBanner(Engine& engine, Transform& parent, con
     root.addComponent<RectTransform>().stretch();
     auto& banner = root.addComponent<SetOpponentInfo>();
 
-    Image& panel = passive(ui.panel(root.transform(), "OpponentInfoPanel", {0.5f, 1}, {0, -122}, {300, 56},
-                                    Color{0.05f, 0.06f, 0.12f, 0.8f}, 28));
+    Image& panel = UiFactory::passive(ui.panel(root.transform(), "OpponentInfoPanel", {0.5f, 1}, {0, -122},
+                                               {300, 56}, Color{0.05f, 0.06f, 0.12f, 0.8f}, 28));
     Transform& p = panel.transform();
     ui.label(p, "Versus", "VS", {0.5f, 0.5f}, {-118, 0}, {44, 40}, 22, look.accent).bold = true;
     for (int i = 0; i < kFaceCount; ++i) {
@@ -354,8 +350,8 @@ RankUIManager& RankScreens::buildRankScreen(Engine& engine, Transform& panel, co
         &ui.text(root.transform(), "RankChange", "+0", {0.5f, 0.5f}, {0, 330}, {300, 56}, 40, look.accent);
     rank.updateRankText->bold = true;
 
-    Image& board = passive(ui.panel(root.transform(), "RankBoard", {0.5f, 0.5f}, {0, -10},
-                                    {kRowSize.x + 40, kBoardHalfHeight * 2}, kBoard, 20));
+    Image& board = UiFactory::passive(ui.panel(root.transform(), "RankBoard", {0.5f, 0.5f}, {0, -10},
+                                               {kRowSize.x + 40, kBoardHalfHeight * 2}, kBoard, 20));
     GameObject& rows = engine.createObject("RankRows", &board.transform());
     rows.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {kRowSize.x, kRowsHalfHeight * 2});
 

@@ -18,6 +18,15 @@ class RandomOpponent;
 class SetOpponentInfo;
 struct StageLook;
 
+// The rank rows' colours, shared by the rank screen and the RANK page.
+struct RankPalette {
+    static constexpr Color board{0.08f, 0.1f, 0.17f, 0.95f};
+    static constexpr Color rivalRow{0.2f, 0.24f, 0.36f, 1};
+    static constexpr Color giftRow{0.55f, 0.3f, 0.78f, 1};
+    static constexpr Color claimedRow{0.3f, 0.32f, 0.38f, 1};
+    static constexpr Color faint{1, 1, 1, 0.7f};
+};
+
 // Builds the rank and versus screens of a stage scene: the versus panel over the whole screen,
 // the opponent banner on the battle page, and a rank screen inside each end panel with its rows,
 // gift pop-up and next-match button. Call it after the end panels exist and before the transition

@@ -23,6 +23,11 @@ GameObject& UiFactory::canvas(const std::string& name, int sortOrder) {
     return o;
 }
 
+Image& UiFactory::passive(Image& image) {
+    image.raycastTarget = false;
+    return image;
+}
+
 Image& UiFactory::panel(Transform& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
                         Color color, float cornerRadius) {
     GameObject& o = engine_.createObject(name, &parent);

@@ -29,10 +29,12 @@ public:
     // A filled rectangle centred on its anchor point.
     Image& panel(Transform& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
                  Color color, float cornerRadius = 12);
-    // A panel stretched over its parent.
+    // Marks an image as decoration: presses go through it to what lies below.
+    static Image& passive(Image& image);
     // One of the renderer's icons ("icon:coin"...), square, catching no presses.
     Image& icon(Transform& parent, const std::string& name, const std::string& sprite, Vec2 anchor,
                 Vec2 position, float size);
+    // A panel stretched over its parent.
     Image& fullPanel(Transform& parent, const std::string& name, Color color);
     Text& text(Transform& parent, const std::string& name, const std::string& content, Vec2 anchor,
                Vec2 position, Vec2 size, float fontSize, Color color = Color::white());
