@@ -224,7 +224,12 @@ void HouseAdPresenter::showBanner() {
     if (!unit) {
         return;
     }
+    // The banner is up all game long: repaint it only when its creative changes.
     const HouseCreative& creative = HouseCreative::byId(unit->ad.creativeIdentifier);
+    if (&creative == bannerCreative_) {
+        return;
+    }
+    bannerCreative_ = &creative;
     bannerBack_->color = creative.background;
     bannerIcon_->color = creative.accent;
     bannerLogo_->text = std::string(1, creative.title[0]);

@@ -11,6 +11,7 @@ class Transform;
 class Image;
 class Text;
 class Button;
+struct HouseCreative;
 
 // The house network's screen side: a canvas above the game's with the bottom banner, the
 // full-screen ad (creative, countdown, close button), the consent dialog and the mediation
@@ -42,6 +43,7 @@ private:
     Text* bannerLogo_ = nullptr;
     Text* bannerTitle_ = nullptr;
     Text* bannerTagline_ = nullptr;
+    const HouseCreative* bannerCreative_ = nullptr; // what the banner shows now
     GameObject* fullScreen_ = nullptr;
     Image* card_ = nullptr;
     Image* art_ = nullptr;
