@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.hpp"
 
+#include <utility>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
 
@@ -46,14 +48,31 @@ Vec2 RectTransform::worldScale() const {
     return {s.x, s.y};
 }
 
+Vec2 RectTransform::pivotPoint(const Rect& r) const {
+    return {lerpUnclamped(r.min.x, r.max.x, pivot.x), lerpUnclamped(r.min.y, r.max.y, pivot.y)};
+}
+
+// A scaled element carries its children with it: each point is scaled about this element's pivot,
+// then about every ancestor's in turn, as a scaled row moves its labels along with its backdrop.
+Vec2 RectTransform::toWorld(Vec2 point) const {
+    Vec3 local = transform().localScale();
+    Vec2 at = pivotPoint(rect());
+    Vec2 scaled{at.x + (point.x - at.x) * local.x, at.y + (point.y - at.y) * local.y};
+    Transform* parent = transform().parent();
+    if (!parent) {
+        return scaled;
+    }
+    if (auto* rt = parent->gameObject().getComponent<RectTransform>()) {
+        return rt->toWorld(scaled);
+    }
+    // Above the interface's own elements only the remaining scale applies, about this pivot.
+    Vec3 above = parent->lossyScale();
+    return {at.x + (scaled.x - at.x) * above.x, at.y + (scaled.y - at.y) * above.y};
+}
+
 Rect RectTransform::worldRect() const {
     Rect r = rect();
-    Vec2 s = worldScale();
-    Vec2 pivotPos{lerpUnclamped(r.min.x, r.max.x, pivot.x), lerpUnclamped(r.min.y, r.max.y, pivot.y)};
-    Vec2 toMin = r.min - pivotPos;
-    Vec2 toMax = r.max - pivotPos;
-    Rect out{{pivotPos.x + toMin.x * s.x, pivotPos.y + toMin.y * s.y},
-             {pivotPos.x + toMax.x * s.x, pivotPos.y + toMax.y * s.y}};
+    Rect out{toWorld(r.min), toWorld(r.max)};
     if (out.min.x > out.max.x) {
         std::swap(out.min.x, out.max.x);
     }

@@ -30,12 +30,16 @@ public:
 
     // The rectangle in canvas units, before this element's own scale.
     Rect rect() const;
-    // The rectangle as drawn and hit-tested: scaled about the pivot by the accumulated local scales.
+    // The rectangle as drawn and hit-tested: scaled about its own pivot and moved with every scaled
+    // ancestor.
     Rect worldRect() const;
+    // A point in canvas units as drawn, under this element's and its ancestors' scales.
+    Vec2 toWorld(Vec2 point) const;
     Vec2 worldScale() const;
 
 private:
     Rect parentRect() const;
+    Vec2 pivotPoint(const Rect& r) const;
 };
 
 } // namespace lf
