@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "app/ButtonTap.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -47,15 +48,9 @@ double priceOf(GameObject& button) {
 } // namespace
 
 bool Autoplayer::pressIfInteractable(Engine& engine, GameObject* object) {
-    if (!object) {
+    if (!ButtonTap::press(engine, object)) {
         return false;
     }
-    auto* button = object->getComponent<Button>();
-    auto* rect = object->getComponent<RectTransform>();
-    if (!button || !rect || !button->interactable || !button->isActiveAndEnabled()) {
-        return false;
-    }
-    engine.input().pressPointer(rect->worldRect().center());
     ++presses_;
     return true;
 }

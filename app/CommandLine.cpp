@@ -39,6 +39,16 @@ bool parseShowAd(const std::string& text, ShowAdRequest& out) {
     return parseSeconds(text.substr(at + 1), out.gameSeconds);
 }
 
+// NAME@SECONDS, where NAME is a button's object name.
+bool parsePress(const std::string& text, PressRequest& out) {
+    auto at = text.rfind('@');
+    if (at == std::string::npos || at == 0) {
+        return false;
+    }
+    out.button = text.substr(0, at);
+    return parseSeconds(text.substr(at + 1), out.gameSeconds);
+}
+
 // The kit's codes are two capitals ("FR"); "fr" is taken as "FR".
 bool parseLanguage(const std::string& text, std::string& out) {
     if (text.size() != 2 || !std::isalpha(static_cast<unsigned char>(text[0])) ||
@@ -74,10 +84,11 @@ std::string CommandLine::usage() {
     return "usage: lanternfall [--headless] [--data-dir DIR] [--content DIR] [--language CODE] [--seconds "
            "N]\n"
            "                  [--autoplay] [--no-boost] [--seed N] [--summary] [--progress-every S] "
-           "[--screenshot FILE] [--page TAB] [--analytics-url URL]\n"
-           "                  [--verbose] [--help]\n"
+           "[--screenshot FILE] [--screenshot-when OBJECT] [--page TAB]\n"
+           "                  [--analytics-url URL] [--verbose] [--help]\n"
            "testers:          [--show-ad interstitial|rewarded@SECONDS]... [--ads-fault "
            "load|display|never-init]\n"
+           "                  [--press BUTTON@SECONDS]...\n"
            "exit codes: 0 done, 1 no window or data folder could be used, 2 bad options,\n"
            "            3 the last save did not reach the disk\n";
 }
@@ -173,6 +184,25 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 return r;
             }
             o.screenshot = v;
+        } else if (a == "--screenshot-when") {
+            if (!value(v)) {
+                return r;
+            }
+            if (v.empty()) {
+                r.error = "option --screenshot-when needs an object name, such as NextMatchButton";
+                return r;
+            }
+            o.screenshotWhen = v;
+        } else if (a == "--press") {
+            PressRequest press;
+            if (!value(v)) {
+                return r;
+            }
+            if (!parsePress(v, press)) {
+                r.error = "option --press needs BUTTON@SECONDS, such as SettingsButton@2, not '" + v + "'";
+                return r;
+            }
+            o.presses.push_back(press);
         } else if (a == "--page") {
             if (!value(v)) {
                 return r;

@@ -15,6 +15,12 @@ struct ShowAdRequest {
     double gameSeconds = 0;
 };
 
+// A tester's press of a named button at a moment of game time.
+struct PressRequest {
+    std::string button;
+    double gameSeconds = 0;
+};
+
 // The program's options, parsed strictly: anything unknown or malformed is an error with a
 // one-line message naming it.
 struct CommandLine {
@@ -30,6 +36,8 @@ struct CommandLine {
     bool seedGiven = false; // --seed was on the command line
     bool summary = false;
     std::filesystem::path screenshot;
+    // Takes the screenshot the first time this object shows instead of at the end; empty: the end.
+    std::string screenshotWhen;
     std::string page; // the bottom bar's tab to open at the start ("HEROES"); empty: the battle page
     bool verbose = false;
     // The games service's base address for this run, instead of the kit configuration's.
@@ -38,6 +46,7 @@ struct CommandLine {
     // "never-init"; empty for none).
     std::vector<ShowAdRequest> showAds;
     std::string adsFault;
+    std::vector<PressRequest> presses;
     bool help = false;
 
     struct Result;

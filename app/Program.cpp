@@ -8,10 +8,11 @@
 #include "app/Autoplayer.hpp"
 #include "app/CommandLine.hpp"
 #include "app/HeadlessRunner.hpp"
+#include "app/PressSchedule.hpp"
 #include "app/QuitSignals.hpp"
+#include "app/ScreenshotMoment.hpp"
 #include "app/StartPage.hpp"
 #include "app/Summary.hpp"
-#include "app/window/Screenshot.hpp"
 #include "app/window/WindowMode.hpp"
 #include "content/ContentData.hpp"
 #include "content/audio/SoundBank.hpp"
@@ -148,11 +149,16 @@ int Program::run(const std::vector<std::string>& args) {
         options.showAds, [](const std::string& line) { std::cout << line << std::endl; });
     // Holds what it uses: a browser page runs the frames after this function has returned.
     auto startPage = std::make_shared<StartPage>(options.page);
-    std::function<void(Engine&)> beforeFrame = [autoplayer, adRequests, startPage, page = options.page,
-                                                autoplay = options.autoplay](Engine& e) {
+    auto presses = std::make_shared<PressSchedule>(
+        options.presses, [](const std::string& line) { std::cerr << line << std::endl; });
+    auto moment = std::make_shared<ScreenshotMoment>(options.screenshotWhen, options.screenshot);
+    std::function<void(Engine&)> beforeFrame = [autoplayer, adRequests, startPage, presses, moment,
+                                                page = options.page, autoplay = options.autoplay](Engine& e) {
         if (QuitSignals::requested()) {
             e.device().requestQuit();
         }
+        // The screen as it stands, before this frame's presses change it.
+        moment->beforeFrame(e);
         if (!startPage->beforeFrame(e)) {
             std::cerr << "lanternfall: no page named " << page << "\n";
         }
@@ -160,6 +166,7 @@ int Program::run(const std::vector<std::string>& args) {
         if (autoplay) {
             autoplayer->beforeFrame(e);
         }
+        presses->beforeFrame(e);
     };
     int code = 0;
     if (options.headless) {
@@ -179,8 +186,7 @@ int Program::run(const std::vector<std::string>& args) {
         code = runWindowed(*engine, window);
 #endif
     }
-    if (!options.screenshot.empty() && !saveScreenshot(*engine, options.screenshot)) {
-        std::cerr << "lanternfall: could not write the screenshot " << options.screenshot << "\n";
+    if (!moment->finish(*engine)) {
         code = code ? code : 1;
     }
     code = quit(*engine, code);

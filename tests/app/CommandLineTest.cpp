@@ -6,10 +6,31 @@ namespace lf {
 namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    auto r = CommandLine::parse({"--headless", "--data-dir", "/tmp/d", "--seconds", "2.5", "--seed", "42",
-                                 "--summary", "--autoplay", "--no-boost", "--screenshot", "s.png",
-                                 "--verbose", "--analytics-url", "http://127.0.0.1:8080/v",
-                                 "--progress-every", "10", "--page", "RANK"});
+    auto r = CommandLine::parse({"--headless",
+                                 "--data-dir",
+                                 "/tmp/d",
+                                 "--seconds",
+                                 "2.5",
+                                 "--seed",
+                                 "42",
+                                 "--summary",
+                                 "--autoplay",
+                                 "--no-boost",
+                                 "--screenshot",
+                                 "s.png",
+                                 "--verbose",
+                                 "--analytics-url",
+                                 "http://127.0.0.1:8080/v",
+                                 "--progress-every",
+                                 "10",
+                                 "--page",
+                                 "RANK",
+                                 "--screenshot-when",
+                                 "NextMatchButton",
+                                 "--press",
+                                 "SettingsButton@2",
+                                 "--press",
+                                 "Tab RANK@0.5"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.dataDir, "/tmp/d");
@@ -18,6 +39,10 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_TRUE(r.options.summary && r.options.autoplay && r.options.verbose && r.options.noBoost);
     EXPECT_EQ(r.options.screenshot, "s.png");
     EXPECT_EQ(r.options.page, "RANK");
+    EXPECT_EQ(r.options.screenshotWhen, "NextMatchButton");
+    ASSERT_EQ(r.options.presses.size(), 2u);
+    EXPECT_EQ(r.options.presses[1].button, "Tab RANK");
+    EXPECT_DOUBLE_EQ(r.options.presses[1].gameSeconds, 0.5);
     EXPECT_DOUBLE_EQ(r.options.progressEvery, 10);
     EXPECT_EQ(r.options.analyticsUrl, "http://127.0.0.1:8080/v");
 }
@@ -54,6 +79,10 @@ TEST(CommandLineTest, RejectsWhatItDoesNotKnowNamingIt) {
         {{"--progress-every", "0"}, "0"},
         {{"--page"}, "--page"},
         {{"--page", ""}, "--page"},
+        {{"--press", "SettingsButton"}, "SettingsButton"},
+        {{"--press", "@2"}, "@2"},
+        {{"--press", "SettingsButton@soon"}, "SettingsButton@soon"},
+        {{"--screenshot-when", ""}, "--screenshot-when"},
     };
     for (const Case& c : cases) {
         auto r = CommandLine::parse(c.args);

@@ -107,9 +107,13 @@ TEST(ProgramTest, AutoplayStartsTheWavesAndASecondRunResumesTheSameRun) {
 
 TEST(ProgramTest, AutoplayClearsTheFirstStageThroughTheRankScreen) {
     auto dir = test::freshTempDir();
+    // The built-in player presses NEXT MATCH in the frame after it shows; the screenshot must catch it.
+    auto shot = dir / "rank-screen.png";
     RunResult r =
-        runProgram({"--headless", "--autoplay", "--seconds", "330", "--data-dir", dir.string(), "--summary"});
+        runProgram({"--headless", "--autoplay", "--seconds", "330", "--data-dir", dir.string(), "--summary",
+                    "--screenshot-when", "NextMatchButton", "--screenshot", shot.string()});
     ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(shot));
     EXPECT_NE(r.out.find("stage 1 cleared in "), std::string::npos) << r.out;
     auto summary = lastJsonLine(r.out);
     EXPECT_EQ(summary["stage"], 2);
@@ -118,6 +122,26 @@ TEST(ProgramTest, AutoplayClearsTheFirstStageThroughTheRankScreen) {
     EXPECT_GE(gain, 100);
     EXPECT_LE(gain, 159);
     EXPECT_EQ(summary["gameState"], "Running") << "the next stage's versus screen has revealed its opponent";
+}
+
+TEST(ProgramTest, TestersPressButtonsByNameAndAScreenshotCanWaitForWhatTheyOpen) {
+    auto dir = test::freshTempDir();
+    auto shot = dir / "settings.png";
+    // Pressed once the versus screen, which covers the first seconds, has gone.
+    RunResult opened = runProgram({"--headless", "--seconds", "5", "--data-dir", dir.string(), "--press",
+                                   "SettingsButton@3", "--press", "NoSuchButton@1.5", "--screenshot-when",
+                                   "SettingsPanel", "--screenshot", shot.string()});
+    EXPECT_EQ(opened.code, 0) << opened.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(shot));
+    EXPECT_NE(opened.err.find("nothing named NoSuchButton could be pressed at 1.5 s"), std::string::npos)
+        << opened.err;
+
+    auto missed = dir / "never.png";
+    RunResult never = runProgram({"--headless", "--seconds", "2", "--data-dir", dir.string(),
+                                  "--screenshot-when", "SettingsPanel", "--screenshot", missed.string()});
+    EXPECT_EQ(never.code, 1);
+    EXPECT_NE(never.err.find("SettingsPanel never showed"), std::string::npos) << never.err;
+    EXPECT_FALSE(std::filesystem::exists(missed));
 }
 
 TEST(ProgramTest, DamagedStoreDoesNotStopTheGame) {
