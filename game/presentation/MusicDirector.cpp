@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/platform/Log.hpp"
 #include "game/presentation/SoundManager.hpp"
 
 namespace lf {
@@ -30,6 +31,7 @@ void MusicDirector::onFrame() {
     // Out and in again, with a frame's margin.
     fadeEndsAt_ = now + 2 * sound->lerpDuration + 0.05;
     sound->StartMusicNumber(next);
+    engine().log().info(next == kMenuMusic ? "Music: menu" : "Music: in-game");
 }
 
 } // namespace lf
