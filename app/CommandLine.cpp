@@ -85,7 +85,7 @@ std::string CommandLine::usage() {
            "N]\n"
            "                  [--autoplay] [--no-boost] [--seed N] [--summary] [--progress-every S] "
            "[--screenshot FILE] [--screenshot-when OBJECT] [--page TAB]\n"
-           "                  [--analytics-url URL] [--verbose] [--help]\n"
+           "                  [--analytics-url URL] [--verbose] [--draw-stats] [--help]\n"
            "testers:          [--show-ad interstitial|rewarded@SECONDS]... [--ads-fault "
            "load|display|never-init]\n"
            "                  [--press BUTTON@SECONDS]...\n"
@@ -117,6 +117,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             o.summary = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--draw-stats") {
+            o.drawStats = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--data-dir") {

@@ -40,6 +40,9 @@ struct CommandLine {
     std::string screenshotWhen;
     std::string page; // the bottom bar's tab to open at the start ("HEROES"); empty: the battle page
     bool verbose = false;
+    // Prints what the renderer submits per frame: every few seconds in the window, and for the
+    // screenshot's frame.
+    bool drawStats = false;
     // The games service's base address for this run, instead of the kit configuration's.
     std::optional<std::string> analyticsUrl;
     // Testers' switches: ads to request, and a fault forced on the ad network ("load", "display",

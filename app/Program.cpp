@@ -152,6 +152,7 @@ int Program::run(const std::vector<std::string>& args) {
     auto presses = std::make_shared<PressSchedule>(
         options.presses, [](const std::string& line) { std::cerr << line << std::endl; });
     auto moment = std::make_shared<ScreenshotMoment>(options.screenshotWhen, options.screenshot);
+    moment->printDrawStats = options.drawStats;
     std::function<void(Engine&)> beforeFrame = [autoplayer, adRequests, startPage, presses, moment,
                                                 page = options.page, autoplay = options.autoplay](Engine& e) {
         if (QuitSignals::requested()) {
@@ -180,6 +181,9 @@ int Program::run(const std::vector<std::string>& args) {
         window.gameSeconds = options.seconds.value_or(0);
         window.beforeFrame = beforeFrame;
         window.quitAsked = &QuitSignals::requested;
+        if (options.drawStats) {
+            window.drawStatsLog = [](const std::string& line) { std::cout << line << std::endl; };
+        }
 #ifdef __EMSCRIPTEN__
         return runInBrowser(std::move(engine), window);
 #else

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/window/DrawStats.hpp"
 #include "app/window/Screenshot.hpp"
 #include "engine/core/Engine.hpp"
 
@@ -36,7 +37,11 @@ bool ScreenshotMoment::finish(Engine& engine) {
 }
 
 bool ScreenshotMoment::take(Engine& engine) {
-    if (saveScreenshot(engine, file_)) {
+    DrawStats frame;
+    if (saveScreenshot(engine, file_, kScreenshotWidth, kScreenshotHeight, &frame)) {
+        if (printDrawStats) {
+            std::cout << frame.describe(0) << std::endl;
+        }
         return true;
     }
     std::cerr << "lanternfall: could not write the screenshot " << file_ << "\n";

@@ -19,6 +19,9 @@ public:
     // At the end of the run; false (with a line on the standard error) when no screenshot was written.
     bool finish(Engine& engine);
 
+    // Prints what the screenshot's frame submitted (--draw-stats).
+    bool printDrawStats = false;
+
 private:
     bool take(Engine& engine);
 

@@ -168,13 +168,9 @@ void CanvasPainter::paintImage(const Image& image, const Rect& pixels, float uni
     // A partial fill keeps the full shape's rounded ends and cuts it off on the right.
     Rect shown = pixels;
     shown.max.x = pixels.min.x + pixels.size().x * clamp01(image.fillAmount);
-    batch_.flush();
-    SDL_Rect cut = GeometryBatch::covering(intersect(shown, clip_));
-    SDL_RenderSetClipRect(renderer_, &cut);
+    batch_.setClip(intersect(shown, clip_));
     batch_.roundedRect(pixels, radius, color, texture);
-    batch_.flush();
-    SDL_Rect whole = GeometryBatch::covering(clip_);
-    SDL_RenderSetClipRect(renderer_, &whole);
+    batch_.setClip(clip_);
 }
 
 void CanvasPainter::paintRawImage(const RawImage& image, const Rect& pixels, Color color) {
@@ -197,7 +193,6 @@ void CanvasPainter::paintRawImage(const RawImage& image, const Rect& pixels, Col
 }
 
 void CanvasPainter::paintText(const Text& text, const Rect& pixels, float pixelScale, Color color) {
-    batch_.flush();
     text_.draw(text_.layout(text.text, pixels, text.fontSize * pixelScale, text.bold, text.align), color);
 }
 
@@ -255,7 +250,6 @@ void CanvasPainter::paintOptionList(const Dropdown& dropdown, const Letterbox& l
         float fi = static_cast<float>(i);
         Rect row = letterbox.toPixels(Rect{{r.min.x, r.min.y - h * (fi + 1)}, {r.max.x, r.min.y - h * fi}});
         batch_.rect(row, static_cast<int>(i) == dropdown.value() ? kListSelected : kListColor);
-        batch_.flush();
         Rect textBox{{row.min.x + padding, row.min.y}, {row.max.x - padding, row.max.y}};
         text_.draw(
             text_.layout(dropdown.options[i], textBox, fontUnits * letterbox.scale(), false, TextAlign::Left),

@@ -6,8 +6,6 @@
 #include "engine/core/Math.hpp"
 #include "engine/ui/RectTransform.hpp"
 
-struct SDL_Renderer;
-
 namespace lf {
 
 class Engine;
@@ -30,8 +28,8 @@ class PatternTextures;
 // the blinking caret of a focused input go over everything, as they take the pointer first.
 class CanvasPainter {
 public:
-    CanvasPainter(SDL_Renderer* renderer, GeometryBatch& batch, TextPainter& text, PatternTextures& patterns)
-        : renderer_(renderer), batch_(batch), text_(text), patterns_(patterns) {}
+    CanvasPainter(GeometryBatch& batch, TextPainter& text, PatternTextures& patterns)
+        : batch_(batch), text_(text), patterns_(patterns) {}
 
     // The renderer's clip must hold the content area; it is restored after partial fills.
     void paint(Engine& engine, const Letterbox& letterbox);
@@ -52,7 +50,6 @@ private:
     void paintCaret(const InputField& field, const Letterbox& letterbox);
     Color tinted(const Graphic& graphic) const;
 
-    SDL_Renderer* renderer_;
     GeometryBatch& batch_;
     TextPainter& text_;
     PatternTextures& patterns_;

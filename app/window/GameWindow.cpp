@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kPausedWaitMilliseconds = 200;
 constexpr float kDisplayShare = 0.92f;
+constexpr double kDrawStatsSeconds = 5;
 
 // Shrinks the asked size to the display's usable area, keeping the portrait shape.
 void fitToDisplay(int& width, int& height) {
@@ -181,7 +182,8 @@ void GameWindow::begin(Engine& engine, const WindowOptions& options, SdlAudioBac
     engine.setRenderer(drawer_.get());
     SDL_StartTextInput();
     endTime_ = engine.time().time + options.gameSeconds;
-    lastFrame_ = deadline_ = Clock::now();
+    lastFrame_ = deadline_ = periodStart_ = Clock::now();
+    drawnPeriod_ = {};
 }
 
 bool GameWindow::step(Engine& engine, bool waitWhilePaused) {
@@ -203,6 +205,7 @@ bool GameWindow::step(Engine& engine, bool waitWhilePaused) {
     engine.frame(realSeconds);
     SDL_RenderPresent(renderer_);
     redraw_ = false;
+    countDrawn(now);
     return !engine.device().quitRequested() && !(options_->gameSeconds > 0 && engine.time().time >= endTime_);
 }
 
@@ -277,6 +280,19 @@ void GameWindow::updatePause(Engine& engine) {
 void GameWindow::present(Engine& engine) {
     drawer_->render(engine);
     SDL_RenderPresent(renderer_);
+}
+
+void GameWindow::countDrawn(Clock::time_point now) {
+    if (!options_->drawStatsLog) {
+        return;
+    }
+    drawnPeriod_.add(drawer_->lastFrame());
+    double seconds = std::chrono::duration<double>(now - periodStart_).count();
+    if (seconds >= kDrawStatsSeconds) {
+        options_->drawStatsLog(drawnPeriod_.describe(seconds));
+        drawnPeriod_ = {};
+        periodStart_ = now;
+    }
 }
 
 void GameWindow::pace(Engine& engine) {

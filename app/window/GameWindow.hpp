@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/window/DrawStats.hpp"
 #include "app/window/InputTranslator.hpp"
 #include "engine/core/Math.hpp"
 
@@ -62,6 +63,8 @@ private:
     void updatePause(Engine& engine);
     void present(Engine& engine);
     void pace(Engine& engine);
+    // Adds the frame just drawn to the --draw-stats period, logging it when it is over.
+    void countDrawn(Clock::time_point now);
     Vec2 windowSize() const;
 
     SDL_Window* window_ = nullptr;
@@ -81,6 +84,8 @@ private:
     double endTime_ = 0;
     Clock::time_point lastFrame_;
     Clock::time_point deadline_;
+    DrawStats drawnPeriod_;
+    Clock::time_point periodStart_;
 };
 
 } // namespace lf

@@ -29,7 +29,8 @@ bool writePngAtomically(SDL_Surface* surface, const std::filesystem::path& png) 
 
 } // namespace
 
-bool saveScreenshot(Engine& engine, const std::filesystem::path& png, int width, int height) {
+bool saveScreenshot(Engine& engine, const std::filesystem::path& png, int width, int height,
+                    DrawStats* stats) {
     if (width <= 0 || height <= 0) {
         return false;
     }
@@ -43,6 +44,9 @@ bool saveScreenshot(Engine& engine, const std::filesystem::path& png, int width,
             SdlRenderer drawer(renderer);
             drawer.render(engine);
             SDL_RenderFlush(renderer);
+            if (stats) {
+                *stats = drawer.lastFrame();
+            }
         }
         SDL_DestroyRenderer(renderer);
         saved = writePngAtomically(surface, png);

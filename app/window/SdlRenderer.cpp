@@ -17,32 +17,41 @@ constexpr Color kLabelShadow{0, 0, 0, 0.6f};
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), textCache_(renderer), patterns_(renderer), batch_(renderer),
-      text_(renderer, textCache_), canvas_(renderer, batch_, text_, patterns_) {}
+      text_(batch_, textCache_), canvas_(batch_, text_, patterns_) {}
 
 void SdlRenderer::render(Engine& engine) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
         return;
     }
-    Letterbox letterbox({static_cast<float>(w), static_cast<float>(h)});
+    Vec2 target{static_cast<float>(w), static_cast<float>(h)};
+    Letterbox letterbox(target);
+    frame_ = {};
+    frame_.frames = 1;
+    frame_.targetPixels = target.x * target.y;
+    batch_.beginFrame(target, &frame_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_Color bars = GeometryBatch::toSdl(kBars);
-    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, bars.a);
-    SDL_RenderClear(renderer_);
 
     Rect content = letterbox.contentPixels();
-    SDL_Rect clip = GeometryBatch::covering(content);
-    SDL_RenderSetClipRect(renderer_, &clip);
     SceneDrawList scene = SceneDrawList::build(engine, content.size());
     Color background = scene.background();
     background.a = 1;
-    batch_.rect(content, background);
+    // The background fill snaps to whole pixels, so that is what decides whether bars show.
+    if (std::round(content.min.x) <= 0 && std::round(content.min.y) <= 0 &&
+        std::round(content.max.x) >= target.x && std::round(content.max.y) >= target.y) {
+        // No bars show: one clear paints the background, rather than a fill over a clear.
+        batch_.clear(background);
+        batch_.setClip(content);
+    } else {
+        batch_.clear(kBars);
+        batch_.setClip(content);
+        batch_.rect(content, background);
+    }
     drawMesh(scene.mesh(), letterbox);
     drawLabels(scene, letterbox);
     canvas_.paint(engine, letterbox);
     drawMesh(scene.overInterfaceMesh(), letterbox);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    batch_.clearClip();
 }
 
 void SdlRenderer::drawMesh(const SceneMesh& mesh, const Letterbox& letterbox) {

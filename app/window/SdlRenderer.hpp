@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/window/CanvasPainter.hpp"
+#include "app/window/DrawStats.hpp"
 #include "app/window/GeometryBatch.hpp"
 #include "app/window/Letterbox.hpp"
 #include "app/window/PatternTextures.hpp"
@@ -26,6 +27,8 @@ public:
     explicit SdlRenderer(SDL_Renderer* renderer);
 
     void render(Engine& engine) override;
+    // What the last frame submitted.
+    const DrawStats& lastFrame() const { return frame_; }
 
 private:
     void drawMesh(const SceneMesh& mesh, const Letterbox& letterbox);
@@ -37,6 +40,7 @@ private:
     GeometryBatch batch_;
     TextPainter text_;
     CanvasPainter canvas_;
+    DrawStats frame_;
     std::vector<Vec2> points_;
     std::vector<Vec2> uvs_;
 };

@@ -56,8 +56,7 @@ void TextPainter::draw(const TextLayout& layout, Color color) {
     SDL_Color c = GeometryBatch::toSdl(color);
     SDL_SetTextureColorMod(layout.texture.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(layout.texture.texture, c.a);
-    SDL_FRect dst{layout.pixels.min.x, layout.pixels.min.y, layout.pixels.size().x, layout.pixels.size().y};
-    SDL_RenderCopyF(renderer_, layout.texture.texture, nullptr, &dst);
+    batch_.copy(layout.texture.texture, layout.pixels);
 }
 
 } // namespace lf

@@ -6,9 +6,9 @@
 #include "engine/core/Math.hpp"
 #include "engine/ui/RectTransform.hpp"
 
-struct SDL_Renderer;
-
 namespace lf {
+
+class GeometryBatch;
 
 struct TextLayout {
     TextTexture texture;
@@ -20,14 +20,15 @@ struct TextLayout {
 // the text fits the box. Draws them tinted with a colour.
 class TextPainter {
 public:
-    TextPainter(SDL_Renderer* renderer, TextCache& cache) : renderer_(renderer), cache_(cache) {}
+    // Draws through the batch, which keeps the order with the shapes around the text.
+    TextPainter(GeometryBatch& batch, TextCache& cache) : batch_(batch), cache_(cache) {}
 
     // Nothing to draw gives an empty texture. The texture stays valid until the cache is used again.
     TextLayout layout(const std::string& text, const Rect& box, float pixelSize, bool bold, TextAlign align);
     void draw(const TextLayout& layout, Color color);
 
 private:
-    SDL_Renderer* renderer_;
+    GeometryBatch& batch_;
     TextCache& cache_;
 };
 

@@ -22,6 +22,8 @@ struct WindowOptions {
     std::function<void(Engine&)> beforeFrame;
     // Polled also while the window is paused; true ends the run like closing the window.
     std::function<bool()> quitAsked;
+    // Given, it receives a line of what the renderer submitted per frame every few seconds.
+    std::function<void(const std::string&)> drawStatsLog;
 };
 
 // SDL can open a window here: its video starts on a real driver and a display is attached.

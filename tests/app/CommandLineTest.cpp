@@ -30,13 +30,15 @@ TEST(CommandLineTest, ReadsEveryOption) {
                                  "--press",
                                  "SettingsButton@2",
                                  "--press",
-                                 "Tab RANK@0.5"});
+                                 "Tab RANK@0.5",
+                                 "--draw-stats"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.dataDir, "/tmp/d");
     EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
     EXPECT_EQ(r.options.seed, 42u);
     EXPECT_TRUE(r.options.summary && r.options.autoplay && r.options.verbose && r.options.noBoost);
+    EXPECT_TRUE(r.options.drawStats);
     EXPECT_EQ(r.options.screenshot, "s.png");
     EXPECT_EQ(r.options.page, "RANK");
     EXPECT_EQ(r.options.screenshotWhen, "NextMatchButton");

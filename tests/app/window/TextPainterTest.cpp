@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/window/GeometryBatch.hpp"
 #include "app/window/TextCache.hpp"
 #include "app/window/TextPainter.hpp"
 
@@ -59,7 +60,8 @@ class TextFit : public TextPainterTest, public testing::WithParamInterface<FitCa
 TEST_P(TextFit, LaidOutTextStaysInsideItsBox) {
     const FitCase& c = GetParam();
     TextCache cache(renderer);
-    TextPainter painter(renderer, cache);
+    GeometryBatch batch(renderer);
+    TextPainter painter(batch, cache);
     Rect box{{10, 20}, Vec2{10, 20} + c.box};
     TextLayout layout = painter.layout(c.text, box, c.size, false, c.align);
     ASSERT_NE(layout.texture.texture, nullptr);
@@ -85,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TextPainterTest, TextThatFitsKeepsItsSize) {
     TextCache cache(renderer);
-    TextPainter painter(renderer, cache);
+    GeometryBatch batch(renderer);
+    TextPainter painter(batch, cache);
     TextLayout layout = painter.layout("Go", {{0, 0}, {300, 100}}, 30, true, TextAlign::Center);
     EXPECT_EQ(layout.pixelSize, 30);
     EXPECT_NEAR(layout.pixels.center().x, 150, 1);

@@ -1,0 +1,95 @@
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "app/window/DrawStats.hpp"
+#include "app/window/GeometryBatch.hpp"
+
+namespace lf {
+namespace {
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+
+// A 100 x 100 software target, cleared black, with the batch counting into stats.
+class GeometryBatchTest : public testing::Test {
+protected:
+    GeometryBatchTest()
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(SDL_CreateSoftwareRenderer(surface)), batch(renderer) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        batch.beginFrame({100, 100}, &stats);
+        batch.clear({0, 0, 0, 1});
+        stats = {};
+    }
+    ~GeometryBatchTest() override {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+
+    uint32_t at(int x, int y) {
+        batch.flush();
+        SDL_RenderFlush(renderer);
+        auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        return reinterpret_cast<const uint32_t*>(row)[x] & 0xffffff;
+    }
+
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+    GeometryBatch batch;
+    DrawStats stats;
+};
+
+TEST_F(GeometryBatchTest, CountsSubmissionsAndThePixelsTheyFillInsideTheClip) {
+    struct Case {
+        const char* what;
+        std::vector<Rect> rects;
+        std::vector<Color> colors;
+        Rect clip;
+        long geometry;
+        double pixels;
+    };
+    const Rect all{{0, 0}, {100, 100}};
+    const Case cases[] = {
+        {"two fills share a call", {{{0, 0}, {10, 10}}, {{20, 20}, {40, 30}}}, {kRed, kBlue}, all, 1, 300},
+        {"outside the target", {{{100, 0}, {120, 10}}, {{-30, -30}, {-1, 50}}}, {kRed, kRed}, all, 0, 0},
+        {"fully transparent", {{{0, 0}, {10, 10}}}, {{1, 0, 0, 0}}, all, 0, 0},
+        {"half outside counts its inside", {{{90, 0}, {110, 10}}}, {kRed}, all, 1, 100},
+        {"outside the clip", {{{0, 0}, {10, 10}}}, {kRed}, {{50, 50}, {100, 100}}, 0, 0},
+        {"across the clip", {{{40, 40}, {60, 60}}}, {kRed}, {{50, 50}, {100, 100}}, 1, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stats = {};
+        batch.setClip(c.clip);
+        for (size_t i = 0; i < c.rects.size(); ++i) {
+            batch.rect(c.rects[i], c.colors[i]);
+        }
+        batch.flush();
+        EXPECT_EQ(stats.geometry, c.geometry);
+        EXPECT_DOUBLE_EQ(stats.filledPixels, c.pixels);
+        batch.clearClip();
+    }
+}
+
+TEST_F(GeometryBatchTest, ACopyBetweenFillsKeepsTheirOrderOnScreen) {
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(white, nullptr, 0xff00ff00);
+    SDL_Texture* green = SDL_CreateTextureFromSurface(renderer, white);
+    SDL_FreeSurface(white);
+
+    batch.rect({{0, 0}, {50, 50}}, kRed);
+    batch.copy(green, {{10, 10}, {30, 30}});
+    batch.rect({{20, 20}, {40, 40}}, kBlue);
+    EXPECT_EQ(at(15, 15), 0x00ff00u) << "the copy lies over the first fill";
+    EXPECT_EQ(at(25, 25), 0x0000ffu) << "the second fill lies over the copy";
+    EXPECT_EQ(at(45, 45), 0xff0000u);
+    EXPECT_EQ(stats.geometry, 2);
+    EXPECT_EQ(stats.copies, 1);
+    EXPECT_DOUBLE_EQ(stats.filledPixels, 2500 + 400 + 400);
+    SDL_DestroyTexture(green);
+}
+
+} // namespace
+} // namespace lf
