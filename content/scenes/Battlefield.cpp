@@ -13,6 +13,7 @@
 #include "game/enemy/SpeedController.hpp"
 #include "game/flow/TutorialManager.hpp"
 #include "game/hero/AllHeroManager.hpp"
+#include "game/presentation/PopupSpacing.hpp"
 #include "game/ui/InGameUIManager.hpp"
 
 namespace lf {
@@ -87,6 +88,7 @@ void Battlefield::buildManagers() {
     waves.transform().setLocalPosition({0, 0, kSpawnZ});
     spawner = &waves.addComponent<EnemySpawner>();
     Template popup = GameTemplates::killPopup();
+    waves.addComponent<PopupSpacing>();
     for (const EnemyKind& kind : data_.enemyKinds) {
         spawner->enemyPrefabs.push_back(GameTemplates::enemy(kind, sounds_, popup));
     }

@@ -16,6 +16,7 @@
 #include "game/enemy/BrainAnimation.hpp"
 #include "game/enemy/EnemyManager.hpp"
 #include "game/presentation/AnimationCalls.hpp"
+#include "game/presentation/PopupSpacing.hpp"
 
 namespace lf {
 
@@ -24,17 +25,44 @@ namespace {
 constexpr float kEnemyHeight = 0.8f;
 
 constexpr Color kPopupGold{1, 0.92f, 0.3f, 1};
-constexpr float kPopupColumn = 0.5f; // about one enemy's spacing in a row
+constexpr float kPopupColumn = 0.5f;     // about one enemy's spacing in a row
+constexpr float kPopupLabelAbove = 0.3f; // where the label's text sits above its speck
+
+// Where a popup's number is moved off its path to stay clear, chosen once each time its clip starts.
+class PopupLift : public Component {
+public:
+    Vec3 lift;
+    float lastClipTime = -1;
+};
 
 // Where a popup's label goes at k (0..1 of its clip): up with an ease-out, fanned out sideways from
 // the lane's middle, every other column higher, so that the numbers of a row killed at once stand
 // apart instead of running into one string.
-Vec3 popupOffset(float worldX, float rise, float k) {
+Vec3 popupOffset(float worldX, float rise, Vec3 lift, float k) {
     float out = 1 - (1 - k) * (1 - k);
     // Columns are counted a quarter spacing off the rows' grids, plain or shifted by half a spacing.
     auto column = static_cast<long>(std::floor(worldX / kPopupColumn + 0.25f));
     float stagger = (column % 2 == 0) ? 0.0f : 0.6f;
-    return {worldX * 0.5f * out, (rise + stagger) * out, 0};
+    return Vec3{worldX * 0.5f * out, (rise + stagger) * out, 0} + lift;
+}
+
+// Asks the scene's spacing, when the clip starts again, how high this number must rest to stay clear
+// of the others.
+Vec3 popupLift(GameObject& o, float rise, float t, float seconds) {
+    auto* state = o.getComponent<PopupLift>();
+    if (!state) {
+        return {};
+    }
+    if (t < state->lastClipTime || state->lastClipTime < 0) {
+        auto* text = o.getComponent<Text>();
+        Vec3 from = o.transform().position() + Vec3::up() * kPopupLabelAbove;
+        Vec3 resting = from + popupOffset(o.transform().position().x, rise, {}, 1);
+        state->lift = PopupSpacing::instance && text
+                          ? PopupSpacing::instance->lift(from, resting, text->text.size(), seconds - t)
+                          : Vec3{};
+    }
+    state->lastClipTime = t;
+    return state->lift;
 }
 
 // The popup rises, spreads and fades quickly at the end; the smash variant punches bigger first.
@@ -49,7 +77,8 @@ std::shared_ptr<AnimationClip> popupClip(const char* name, float seconds, float 
         if (!label) {
             return;
         }
-        label->setLocalPosition(popupOffset(o.transform().position().x, rise, k));
+        Vec3 lift = popupLift(o, rise, t, seconds);
+        label->setLocalPosition(popupOffset(o.transform().position().x, rise, lift, k));
         float punch = pop * std::sin(kPi * std::min(1.0f, k * 5));
         float scale = (1 + punch) * (1 - 0.25f * k);
         label->setLocalScale({scale, scale, scale});
@@ -95,6 +124,7 @@ Template GameTemplates::killPopup() {
                 r.color = Color{1, 1, 1, 0};
                 r.labelColor = kPopupGold;
                 auto& text = o.addComponent<Text>();
+                o.addComponent<PopupLift>();
                 auto& player = o.addComponent<ClipPlayer>();
                 player.addClip(brain);
                 player.addClip(brain2);

@@ -109,9 +109,7 @@ private:
         if (v.z <= view_.nearPlane()) {
             return;
         }
-        float viewportHeight = view_.viewport().y;
-        float height =
-            std::clamp(0.45f * view_.pixelsPerUnit(v.z), viewportHeight * 0.012f, viewportHeight * 0.03f);
+        float height = SceneDrawList::labelPixelHeight(view_, v.z);
         if (color.a <= 0 || scale <= 0) {
             return;
         }
@@ -126,6 +124,11 @@ private:
 };
 
 } // namespace
+
+float SceneDrawList::labelPixelHeight(const CameraView& view, float depth) {
+    float viewportHeight = view.viewport().y;
+    return std::clamp(0.45f * view.pixelsPerUnit(depth), viewportHeight * 0.012f, viewportHeight * 0.03f);
+}
 
 SceneDrawList SceneDrawList::build(Engine& engine, Vec2 viewportPixels) {
     SceneDrawList list;

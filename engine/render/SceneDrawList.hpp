@@ -8,6 +8,7 @@
 
 namespace lf {
 
+class CameraView;
 class Engine;
 
 struct SceneLabel {
@@ -31,6 +32,9 @@ public:
     // Shapes marked to be drawn above the interface (rewards flying over the screens).
     const SceneMesh& overInterfaceMesh() const { return overInterfaceMesh_; }
     const std::vector<SceneLabel>& labels() const { return labels_; }
+    // A scene label's height in pixels at a camera-space depth, before its object's scale: it
+    // follows the perspective but stays readable far away and modest up close.
+    static float labelPixelHeight(const CameraView& view, float depth);
 
     // Behind the canvases when no camera is active.
     static constexpr Color kNoCameraBackground{0.55f, 0.78f, 0.95f};
