@@ -1,5 +1,6 @@
 #include "engine/storage/DataFolder.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -129,7 +130,7 @@ bool DataFolder::remove(std::string_view name) {
     std::error_code ec;
     bool removed = std::filesystem::remove(path(name), ec);
     if (removed) {
-        unsynced_.emplace(".");
+        markUnsynced(".");
     }
     return removed;
 }
@@ -140,7 +141,7 @@ bool DataFolder::rename(std::string_view from, std::string_view to) {
     if (::rename(source.c_str(), target.c_str()) != 0) {
         return false;
     }
-    unsynced_.emplace(".");
+    markUnsynced(".");
     return true;
 }
 
@@ -224,11 +225,34 @@ Recovered DataFolder::readRecovering(std::string_view name,
     return out;
 }
 
+const DataFolder::SavePaths& DataFolder::savePaths(std::string_view name) {
+    auto known = savePaths_.find(name);
+    if (known != savePaths_.end()) {
+        return known->second;
+    }
+    SavePaths paths{path(name), path(backupName(name)), path(name)};
+    paths.temporary += ".tmp";
+    return savePaths_.emplace(std::string(name), std::move(paths)).first->second;
+}
+
+void DataFolder::markUnsynced(std::string_view name) {
+    auto at = std::lower_bound(written_.begin(), written_.end(), name,
+                               [](const Written& w, std::string_view n) { return w.name < n; });
+    if (at == written_.end() || at->name != name) {
+        at = written_.insert(at, {std::string(name), false});
+    }
+    if (!at->unsynced) {
+        at->unsynced = true;
+        ++unsyncedCount_;
+    }
+}
+
 bool DataFolder::replace(std::string_view name, std::span<const uint8_t> bytes, std::string& reason) {
-    const auto target = path(name);
-    const auto backup = path(backupName(name));
-    auto temporary = target;
-    temporary += ".tmp";
+    // The paths are made once per name: a save at every change builds no strings.
+    const SavePaths& paths = savePaths(name);
+    const auto& target = paths.target;
+    const auto& backup = paths.backup;
+    const auto& temporary = paths.temporary;
     struct stat current {};
     struct stat previous {};
     const bool hasCurrent = ::lstat(target.c_str(), &current) == 0 && S_ISREG(current.st_mode);
@@ -288,7 +312,7 @@ void DataFolder::noteSuccess(std::string_view name) {
         failed_.erase(it);
         say("saved " + path(name).string() + " again");
     }
-    unsynced_.emplace(name);
+    markUnsynced(name);
 }
 
 void DataFolder::say(const std::string& text) const {
@@ -304,22 +328,23 @@ bool DataFolder::sync() {
     for (const auto& [name, bytes] : retries) {
         writeAtomic(name, bytes);
     }
-    if (unsynced_.empty()) {
+    if (unsyncedCount_ == 0) {
         return failed_.empty();
     }
     ++syncCount_;
-    for (const std::string& name : unsynced_) {
-        if (name != ".") {
-            syncPath(path(name), 0);
+    for (Written& w : written_) {
+        if (w.unsynced && w.name != ".") {
+            syncPath(savePaths(w.name).target, 0);
         }
+        w.unsynced = false;
     }
     syncPath(root_, O_DIRECTORY);
-    unsynced_.clear();
+    unsyncedCount_ = 0;
     return failed_.empty();
 }
 
 void DataFolder::tick() {
-    if (unsynced_.empty() && failed_.empty()) {
+    if (unsyncedCount_ == 0 && failed_.empty()) {
         return;
     }
     if (clock_() - lastSync_ >= kSyncIntervalSeconds) {

@@ -95,22 +95,39 @@ public:
     void tick();
 
     // Every write reached its file and every file was synced.
-    bool allSaved() const { return failed_.empty() && unsynced_.empty(); }
+    bool allSaved() const { return failed_.empty() && unsyncedCount_ == 0; }
     // Nothing is waiting for a retry.
     bool writesOk() const { return failed_.empty(); }
     int syncCount() const { return syncCount_; }
 
 private:
+    struct SavePaths {
+        std::filesystem::path target;
+        std::filesystem::path backup;
+        std::filesystem::path temporary;
+    };
+
     bool replace(std::string_view name, std::span<const uint8_t> bytes, std::string& reason);
     void noteFailure(std::string_view name, std::span<const uint8_t> bytes, const std::string& reason);
     void noteSuccess(std::string_view name);
+    void markUnsynced(std::string_view name);
+    // Only for names that path() accepts; throws like it otherwise.
+    const SavePaths& savePaths(std::string_view name);
     void say(const std::string& text) const;
 
     std::filesystem::path root_;
     Log* log_;
     WallClock clock_;
     double lastSync_;
-    std::set<std::string, std::less<>> unsynced_;
+    // Every name written so far, in name order, with whether it waits for a sync ("." for the
+    // folder itself). Kept across syncs so that steady saves allocate nothing.
+    struct Written {
+        std::string name;
+        bool unsynced = false;
+    };
+    std::vector<Written> written_;
+    size_t unsyncedCount_ = 0;
+    std::map<std::string, SavePaths, std::less<>> savePaths_;
     std::map<std::string, std::vector<uint8_t>, std::less<>> failed_;
     int syncCount_ = 0;
 };

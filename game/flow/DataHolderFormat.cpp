@@ -46,30 +46,32 @@ constexpr std::array<Member, 5> kMembers{{
     {"int_currentPoints", &DataHolder::int_currentPoints},
 }};
 
-void putByte(std::vector<uint8_t>& out, uint8_t value) {
+template <class Out> void putByte(Out& out, uint8_t value) {
     out.push_back(value);
 }
 
-void putInt32(std::vector<uint8_t>& out, int32_t value) {
+template <class Out> void putInt32(Out& out, int32_t value) {
     const auto bits = static_cast<uint32_t>(value);
     for (int shift = 0; shift < 32; shift += 8) {
         out.push_back(static_cast<uint8_t>(bits >> shift));
     }
 }
 
-void putRecordType(std::vector<uint8_t>& out, RecordType type) {
+template <class Out> void putRecordType(Out& out, RecordType type) {
     putByte(out, static_cast<uint8_t>(type));
 }
 
 // Length as 7-bit groups, low group first, high bit set while more follow.
-void putString(std::vector<uint8_t>& out, std::string_view text) {
+template <class Out> void putString(Out& out, std::string_view text) {
     auto length = static_cast<uint32_t>(text.size());
     while (length >= 0x80) {
         out.push_back(static_cast<uint8_t>(length | 0x80));
         length >>= 7;
     }
     out.push_back(static_cast<uint8_t>(length));
-    out.insert(out.end(), text.begin(), text.end());
+    for (char c : text) {
+        out.push_back(static_cast<uint8_t>(c));
+    }
 }
 
 // A cursor over untrusted bytes: every read checks the remaining length first.
@@ -221,10 +223,8 @@ std::optional<DataHolder> readValues(ByteReader& in, const std::vector<std::stri
     return data;
 }
 
-} // namespace
-
-std::vector<uint8_t> DataHolderFormat::encode(const DataHolder& data) {
-    std::vector<uint8_t> out;
+template <class Out> void encodeInto(const DataHolder& data, Out& out) {
+    out.clear();
     putRecordType(out, RecordType::SerializedStreamHeader);
     putInt32(out, kRootId);
     putInt32(out, kNoHeaders);
@@ -254,7 +254,31 @@ std::vector<uint8_t> DataHolderFormat::encode(const DataHolder& data) {
     }
 
     putRecordType(out, RecordType::MessageEnd);
+}
+
+} // namespace
+
+std::vector<uint8_t> DataHolderFormat::encode(const DataHolder& data) {
+    std::vector<uint8_t> out;
+    encodeInto(data, out);
     return out;
+}
+
+size_t DataHolderFormat::encode(const DataHolder& data, std::span<uint8_t> out) {
+    // Writes what fits and counts the rest, so that a short buffer is told apart.
+    struct Sink {
+        std::span<uint8_t> bytes;
+        size_t size = 0;
+        void clear() { size = 0; }
+        void push_back(uint8_t b) {
+            if (size < bytes.size()) {
+                bytes[size] = b;
+            }
+            ++size;
+        }
+    } sink{out};
+    encodeInto(data, sink);
+    return sink.size <= out.size() ? sink.size : 0;
 }
 
 std::optional<DataHolder> DataHolderFormat::decode(std::span<const uint8_t> bytes) {

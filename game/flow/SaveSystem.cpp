@@ -1,5 +1,9 @@
 #include "game/flow/SaveSystem.hpp"
 
+#include <array>
+#include <cstddef>
+#include <span>
+
 #include "engine/core/Engine.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/storage/DataFolder.hpp"
@@ -11,13 +15,24 @@
 
 namespace lf {
 
+namespace {
+constexpr size_t kRecordBytesMax = 512;
+} // namespace
+
 void SaveSystem::SaveInGameData(InGameUIManager& ui) {
     SaveInGameData(ui.economy(), ui.engine());
 }
 
 void SaveSystem::SaveInGameData(const StageEconomy& economy, Engine& engine) {
-    // A failure is said once by the folder and the bytes are tried again at the next save.
-    engine.dataFolder().writeAtomic(kFileName, DataHolderFormat::encode(economy.data()));
+    // The record is a few hundred bytes, built on the stack: saving at every change allocates
+    // nothing. A failure is said once by the folder and the bytes are tried again at the next save.
+    std::array<uint8_t, kRecordBytesMax> bytes;
+    size_t size = DataHolderFormat::encode(economy.data(), bytes);
+    if (size == 0) {
+        engine.dataFolder().writeAtomic(kFileName, DataHolderFormat::encode(economy.data()));
+        return;
+    }
+    engine.dataFolder().writeAtomic(kFileName, std::span<const uint8_t>(bytes.data(), size));
 }
 
 std::optional<DataHolder> SaveSystem::readFile(Engine& engine) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <random>
 #include <string>
@@ -153,6 +154,13 @@ TEST(DataHolderFormat, FreshRunIsWrittenByteForByte) {
     EXPECT_EQ(DataHolderFormat::encode(kFreshValues), kFreshRun);
     EXPECT_EQ(DataHolderFormat::decode(kFreshRun), kFreshValues);
     EXPECT_EQ(StreamBuilder{}.build(), kFreshRun);
+}
+
+TEST(DataHolderFormat, CallersBufferGetsTheSameBytesOrNoneWhenShort) {
+    std::array<uint8_t, 512> room{};
+    const size_t size = DataHolderFormat::encode(kFreshValues, room);
+    EXPECT_EQ(Bytes(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(size)), kFreshRun);
+    EXPECT_EQ(DataHolderFormat::encode(kFreshValues, std::span(room).first(kFreshRun.size() - 1)), 0u);
 }
 
 TEST(DataHolderFormat, EveryValueRoundTripsAtTheSameFileLength) {
