@@ -114,7 +114,8 @@ std::shared_ptr<AnimationClip> walkClip() {
 Template GameTemplates::killPopup() {
     static const auto brain = popupClip("Brain", 0.8f, 1.0f, 0.1f);
     static const auto brain2 = popupClip("Brain-2", 1.0f, 1.4f, 0.5f);
-    return {"KillPopup", [](GameObject& o) {
+    return {"KillPopup",
+            [](GameObject& o) {
                 Engine& e = o.engine();
                 GameObject& label = e.createObject("Label", &o.transform());
                 auto& r = label.addComponent<Renderable>();
@@ -131,6 +132,21 @@ Template GameTemplates::killPopup() {
                 auto& popup = o.addComponent<BrainAnimation>();
                 popup.deadValueText = &text;
                 popup.brainAnimation = &player;
+            },
+            [](GameObject& o) {
+                if (auto* text = o.getComponent<Text>()) {
+                    text->text.clear();
+                }
+                Transform* label = o.transform().find("Label");
+                if (!label) {
+                    return;
+                }
+                label->setLocalPosition({0, 0, 0});
+                label->setLocalScale({1, 1, 1});
+                if (auto* r = label->gameObject().getComponent<Renderable>()) {
+                    r->label.clear();
+                    r->labelColor = kPopupGold;
+                }
             }};
 }
 
@@ -138,7 +154,8 @@ Template GameTemplates::enemy(const EnemyKind& kind, const SoundBank& sounds, co
     static const auto walk = walkClip();
     EnemyKind k = kind;
     ClipRef dead = sounds.killPop;
-    return {kind.name + " Enemy", [k, dead, popup](GameObject& o) {
+    return {kind.name + " Enemy",
+            [k, dead, popup](GameObject& o) {
                 o.setTag("Enemy");
                 GameObject& model = o.engine().createObject("Model", &o.transform());
                 model.transform().setLocalPosition({0, kEnemyHeight * 0.5f, 0});
@@ -156,6 +173,17 @@ Template GameTemplates::enemy(const EnemyKind& kind, const SoundBank& sounds, co
                 enemy.deadSound = dead;
                 enemy.deathParticle = popup;
                 enemy.enemyAnimator = &animator;
+            },
+            [k](GameObject& o) {
+                if (o.transform().childCount() > 0) {
+                    o.transform().child(0)->setLocalPosition({0, kEnemyHeight * 0.5f, 0});
+                }
+                if (auto* animator = o.getComponent<Animator>()) {
+                    animator->setFloat("WalkSpeed", 1);
+                }
+                if (auto* enemy = o.getComponent<EnemyManager>()) {
+                    enemy->Revive(k.health);
+                }
             }};
 }
 
@@ -175,7 +203,8 @@ Template GameTemplates::touchImage(Color color) {
         });
         return c;
     }();
-    return {"TouchImage", [color](GameObject& o) {
+    return {"TouchImage",
+            [color](GameObject& o) {
                 o.addComponent<RectTransform>().place({0, 0}, {0, 0}, {70, 70});
                 auto& image = o.addComponent<Image>();
                 image.color = color;
@@ -185,6 +214,15 @@ Template GameTemplates::touchImage(Color color) {
                 auto& player = o.addComponent<ClipPlayer>();
                 player.addClip(clip);
                 player.playAutomatically = "Touch";
+            },
+            [color](GameObject& o) {
+                o.transform().setLocalScale({1, 1, 1});
+                if (auto* rect = o.getComponent<RectTransform>()) {
+                    rect->place({0, 0}, {0, 0}, {70, 70});
+                }
+                if (auto* image = o.getComponent<Image>()) {
+                    image->color = color;
+                }
             }};
 }
 

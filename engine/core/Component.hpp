@@ -67,6 +67,8 @@ private:
     bool inBatch_ = false;
     bool noFrameHook_ = false;
     bool noPhysicsHook_ = false;
+    // Brought back by a pool: started again at the next frame, its old ticking entries dropped then.
+    bool restarted_ = false;
     size_t registryIndex_ = 0;
 };
 

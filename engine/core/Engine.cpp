@@ -134,6 +134,30 @@ void Engine::destroy(GameObject& object) {
     toDestroy_.push_back(&object);
 }
 
+void Engine::retire(GameObject& object) {
+    object.setActive(false);
+    forEachInSubtree(object, [](Engine& engine, Component& c) { engine.invokes_.cancelOwner(&c); });
+}
+
+void Engine::revive(GameObject& object) {
+    forEachInSubtree(object, [](Engine& /*engine*/, Component& c) {
+        if (c.started_) {
+            c.started_ = false;
+            c.restarted_ = true;
+        }
+    });
+    object.setActive(true);
+}
+
+void Engine::forEachInSubtree(GameObject& root, void (*call)(Engine&, Component&)) {
+    for (const auto& c : root.components_) {
+        call(*this, *c);
+    }
+    for (Transform* child : root.transform().children()) {
+        forEachInSubtree(child->gameObject(), call);
+    }
+}
+
 void Engine::destroyImmediate(GameObject& object) {
     destroy(object);
     toDestroy_.erase(std::remove(toDestroy_.begin(), toDestroy_.end(), &object), toDestroy_.end());
@@ -196,10 +220,8 @@ void Engine::unindexName(GameObject& object) {
     if (named == byName_.end()) {
         return;
     }
+    // An emptied list stays: the next object of that name reuses it.
     std::erase(named->second, &object);
-    if (named->second.empty()) {
-        byName_.erase(named);
-    }
 }
 
 void Engine::dropFinalizedObjects() {
@@ -220,9 +242,14 @@ void Engine::endBatch() {
         return;
     }
     // A creation hook may destroy its object at once (a second kit root); the list being run is
-    // kept where the destruction can clear the released components from it.
-    std::vector<Component*> batch = std::move(batch_);
-    batch_.clear();
+    // kept where the destruction can clear the released components from it. The lists' storage is
+    // kept for the next batches.
+    std::vector<Component*> batch;
+    if (!spareBatches_.empty()) {
+        batch = std::move(spareBatches_.back());
+        spareBatches_.pop_back();
+    }
+    batch.swap(batch_);
     runningBatches_.push_back(&batch);
     for (Component* c : batch) {
         c->inBatch_ = false;
@@ -239,6 +266,8 @@ void Engine::endBatch() {
         }
     }
     runningBatches_.pop_back();
+    batch.clear();
+    spareBatches_.push_back(std::move(batch));
 }
 
 const std::vector<Engine::TypedComponent>& Engine::componentsOfType(const void* type, Cast cast) const {
@@ -302,6 +331,32 @@ void Engine::refresh(Component& c) {
     }
     if (!objectActive) {
         sequences_.stopOwner(&c);
+    }
+}
+
+void Engine::refreshSubtree(GameObject& root) {
+    // A walk over an explicit stack instead of recursion over copied child lists: the same order
+    // (a child's list is read right after its components), without allocating. Hooks may switch
+    // other objects on or off meanwhile; their walks run above this one's entries.
+    size_t base = walk_.size();
+    refreshObject(root);
+    while (walk_.size() > base) {
+        GameObject* o = walk_.back();
+        walk_.pop_back();
+        if (o->activeSelf_) {
+            refreshObject(*o);
+        }
+    }
+}
+
+void Engine::refreshObject(GameObject& object) {
+    // Index loop: a hook may add components or children while we walk.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        refresh(*object.components_[i]);
+    }
+    const auto& children = object.transform().children();
+    for (size_t i = children.size(); i-- > 0;) {
+        walk_.push_back(&children[i]->gameObject());
     }
 }
 
@@ -380,8 +435,8 @@ void Engine::carryOutSceneLoad() {
 }
 
 void Engine::runSceneStarts() {
-    auto pending = std::move(pendingStarts_);
-    pendingStarts_.clear();
+    std::vector<Component*> pending = std::move(startsRunning_);
+    pending.swap(pendingStarts_);
     for (Component* c : pending) {
         if (!c) {
             continue;
@@ -389,11 +444,22 @@ void Engine::runSceneStarts() {
         c->pendingStart_ = false;
         if (c->switchedOn_ && !c->started_) {
             c->started_ = true;
-            frameTickers_.push_back(c);
-            physicsTickers_.push_back(c);
+            if (std::exchange(c->restarted_, false)) {
+                // A revived copy ticks after everything already running, as a fresh one would.
+                std::erase(frameTickers_, c);
+                std::erase(physicsTickers_, c);
+            }
+            if (!c->noFrameHook_) {
+                frameTickers_.push_back(c);
+            }
+            if (!c->noPhysicsHook_) {
+                physicsTickers_.push_back(c);
+            }
             c->onStart();
         }
     }
+    pending.clear();
+    startsRunning_ = std::move(pending);
 }
 
 void Engine::runPhysicsSteps() {
@@ -422,7 +488,8 @@ void Engine::tick(std::vector<Component*>& list, bool Component::*noHook, void (
     bool dropped = false;
     for (size_t i = 0; i < count && i < list.size(); ++i) {
         Component* c = list[i];
-        if (!c->switchedOn_ || c->gameObject().finalized_) {
+        // Not yet started again: a revived copy's old entry, dropped at its start.
+        if (!c->switchedOn_ || !c->started_ || c->gameObject().finalized_) {
             continue;
         }
         call(*c);
@@ -442,9 +509,10 @@ void Engine::finalizeDestroy(GameObject& object) {
         return;
     }
     object.finalized_ = true;
-    auto children = object.transform().children();
-    for (Transform* child : children) {
-        finalizeDestroy(child->gameObject());
+    // Children of a finalized object stay attached, so the list does not change under us.
+    const auto& children = object.transform().children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        finalizeDestroy(children[i]->gameObject());
     }
     for (auto& c : object.components_) {
         if (c->created_) {
@@ -473,13 +541,15 @@ void Engine::finalizeDestroy(GameObject& object) {
 
 void Engine::destroyPending() {
     bool anyFinalized = !toDestroy_.empty();
+    std::vector<GameObject*> list = std::move(destroying_);
     while (!toDestroy_.empty()) {
-        auto list = std::move(toDestroy_);
-        toDestroy_.clear();
+        list.swap(toDestroy_);
         for (GameObject* o : list) {
             finalizeDestroy(*o);
         }
+        list.clear();
     }
+    destroying_ = std::move(list);
     if (!anyFinalized) {
         return;
     }

@@ -16,6 +16,7 @@
 #include "engine/core/Template.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/sequence/InvokeScheduler.hpp"
+#include "engine/sequence/SequenceFrames.hpp"
 #include "engine/sequence/SequenceScheduler.hpp"
 
 namespace lf {
@@ -66,6 +67,11 @@ public:
     GameObject& instantiate(const Template& tmpl, Transform* parent);
     // Switches the object off now and releases it (and its children) at the end of the frame.
     void destroy(GameObject& object);
+    // A pooled copy's retirement: switched off (its sequences and pending calls end), kept.
+    void retire(GameObject& object);
+    // A retired copy brought back as a fresh one comes: switched on, with its components started
+    // again at the next frame and ticking from then on after everything already running.
+    void revive(GameObject& object);
     // For the rare case that cannot wait for the end of the frame.
     void destroyImmediate(GameObject& object);
     void dontDestroyOnLoad(GameObject& object);
@@ -132,6 +138,7 @@ public:
     WebClient& web() { return *web_; }
     void setWebClient(std::unique_ptr<WebClient> client);
     SequenceScheduler& sequences() { return sequences_; }
+    SequenceFrames& sequenceFrames() { return sequenceFrames_; }
     InvokeScheduler& invokes() { return invokes_; }
     void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
     bool headless() const { return options_.headless; }
@@ -140,9 +147,14 @@ public:
     void renameObject(GameObject& object, std::string name);
     void registerComponent(Component& component);
     void refresh(Component& component);
+    // Runs refresh on the components of root and of every switched-on object below it.
+    void refreshSubtree(GameObject& root);
     void addPendingStart(Component& component);
 
 private:
+    void refreshObject(GameObject& object);
+    void forEachInSubtree(GameObject& root, void (*call)(Engine&, Component&));
+
     struct TypedComponent {
         Component* component = nullptr;
         void* typed = nullptr; // the same component as the asked-for type
@@ -191,6 +203,8 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AdMediation> adMediation_;
     std::unique_ptr<WebClient> web_;
+    // Before the scheduler: the frames it still holds go back here when it is torn down.
+    SequenceFrames sequenceFrames_;
     SequenceScheduler sequences_;
     InvokeScheduler invokes_;
     FrameRenderer* renderer_ = nullptr;
@@ -220,6 +234,11 @@ private:
     std::vector<Component*> physicsTickers_;
     std::vector<Component*> batch_;
     std::vector<std::vector<Component*>*> runningBatches_;
+    // Storage kept between frames, so that steady frames allocate nothing.
+    std::vector<std::vector<Component*>> spareBatches_;
+    std::vector<Component*> startsRunning_;
+    std::vector<GameObject*> destroying_;
+    std::vector<GameObject*> walk_;
     int batchDepth_ = 0;
     std::vector<GameObject*> toDestroy_;
     double physicsAccumulator_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TemplatePool.hpp"
 
 namespace lf {
 
@@ -29,6 +30,10 @@ void GameObject::setActive(bool active) {
 }
 
 void GameObject::destroy() {
+    if (pool_ && !destroyed_) {
+        pool_->giveBack(*this);
+        return;
+    }
     engine_.destroy(*this);
 }
 
@@ -52,16 +57,7 @@ void GameObject::hierarchyActivityChanged(bool wasActive) {
 }
 
 void GameObject::refreshSubtree() {
-    // Index loops: a hook may add components or children while we walk.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        engine_.refresh(*components_[i]);
-    }
-    auto children = transform_.children();
-    for (Transform* child : children) {
-        if (child->gameObject().activeSelf_) {
-            child->gameObject().refreshSubtree();
-        }
-    }
+    engine_.refreshSubtree(*this);
 }
 
 } // namespace lf

@@ -10,6 +10,7 @@
 namespace lf {
 
 class Engine;
+class TemplatePool;
 
 // One address per type, standing for it in the per-object lookup cache.
 template <class T> inline constexpr char kComponentTypeKey = 0;
@@ -35,6 +36,7 @@ public:
     bool activeInHierarchy() const;
     void setActive(bool active);
     bool isDestroyed() const { return destroyed_; }
+    // Destroys the object, or gives it back to the pool that made it (see TemplatePool).
     void destroy();
 
     Transform& transform() { return transform_; }
@@ -98,6 +100,7 @@ public:
 private:
     friend class Engine;
     friend class Transform;
+    friend class TemplatePool;
 
     struct Lookup {
         const void* type = nullptr;
@@ -120,7 +123,9 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     mutable std::vector<Lookup> lookups_;
-    uint64_t serial_ = 0; // creation order, for the engine's name index
+    uint64_t serial_ = 0;          // creation order, for the engine's name index
+    TemplatePool* pool_ = nullptr; // the pool that made this copy and takes it back
+    bool pooledIdle_ = false;      // given back and not yet handed out again
 };
 
 } // namespace lf

@@ -1,9 +1,42 @@
 #include "engine/sequence/Sequence.hpp"
 
+#include <cstddef>
+#include <new>
+
+#include "engine/core/Engine.hpp"
+#include "engine/sequence/SequenceFrames.hpp"
 #include "engine/sequence/SequenceScheduler.hpp"
 #include "engine/tween/Tween.hpp"
 
 namespace lf {
+
+namespace {
+// Before every frame: where it goes back to. Sized to keep the frame at the heap's alignment.
+struct alignas(alignof(std::max_align_t)) FrameHeader {
+    SequenceFrames* frames;
+};
+} // namespace
+
+SequenceFrames* framesOf(const Component& component) {
+    return &component.engine().sequenceFrames();
+}
+
+void* allocateFrame(SequenceFrames* frames, std::size_t size) {
+    std::size_t bytes = sizeof(FrameHeader) + size;
+    void* block = frames ? frames->take(bytes) : ::operator new(bytes);
+    auto* header = static_cast<FrameHeader*>(block);
+    header->frames = frames;
+    return header + 1;
+}
+
+void releaseFrame(void* frame, std::size_t size) {
+    FrameHeader* header = static_cast<FrameHeader*>(frame) - 1;
+    if (header->frames) {
+        header->frames->give(header, sizeof(FrameHeader) + size);
+        return;
+    }
+    ::operator delete(header);
+}
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
     if (this != &other) {
@@ -54,20 +87,21 @@ Sequence::Handle Sequence::innermost(Handle h) {
 }
 
 SequenceAwait waitTween(const std::shared_ptr<Tween>& tween) {
-    std::weak_ptr<Tween> weak = tween;
-    return waitUntil([weak] {
-        auto t = weak.lock();
-        return !t || !t->isActive();
-    });
+    return {{WaitKind::Tween, 0, 0, 0, {}, tween}};
+}
+
+std::shared_ptr<SequenceEntry> SequenceHandle::entry() const {
+    auto e = entry_.lock();
+    return e && e->serial == serial_ ? e : nullptr;
 }
 
 bool SequenceHandle::running() const {
-    auto e = entry_.lock();
+    auto e = entry();
     return e && !e->finished();
 }
 
 void SequenceHandle::stop() {
-    if (auto e = entry_.lock()) {
+    if (auto e = entry()) {
         e->stopped = true;
     }
 }

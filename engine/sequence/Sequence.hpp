@@ -1,16 +1,26 @@
 #pragma once
 
 #include "engine/sequence/Coroutine.hpp"
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace lf {
 
+class Component;
+class SequenceFrames;
 class Tween;
 
-enum class WaitKind { None, GameSeconds, UnscaledSeconds, NextFrame, EndOfFrame, Until };
+// The frame store of a component's engine, and the frame allocation around it (see promise_type).
+SequenceFrames* framesOf(const Component& component);
+void* allocateFrame(SequenceFrames* frames, std::size_t size);
+void releaseFrame(void* frame, std::size_t size);
+
+enum class WaitKind { None, GameSeconds, UnscaledSeconds, NextFrame, EndOfFrame, Until, Tween };
 
 // What a suspended sequence waits for; the scheduler turns durations into deadlines.
 struct SequenceWait {
@@ -19,6 +29,7 @@ struct SequenceWait {
     double deadline = 0;
     int64_t suspendedFrame = 0;
     std::function<bool()> done;
+    std::weak_ptr<Tween> tween; // for WaitKind::Tween
 };
 
 // A timed sequence: a coroutine returned by a component's member function and handed to
@@ -40,6 +51,16 @@ public:
     };
 
     struct promise_type {
+        // A component's own sequences keep their frames in its engine's store, so that starting
+        // one again allocates nothing; any other sequence uses the heap.
+        template <class Self, class... Args>
+        requires std::is_base_of_v<Component, Self>
+        static void* operator new(std::size_t size, Self& self, Args&... /*args*/) {
+            return allocateFrame(framesOf(self), size);
+        }
+        static void* operator new(std::size_t size) { return allocateFrame(nullptr, size); }
+        static void operator delete(void* frame, std::size_t size) { releaseFrame(frame, size); }
+
         SequenceWait wait;
         Handle outer;
         Handle inner;
@@ -88,21 +109,21 @@ struct SequenceAwait {
 
 // Seconds of game time: frozen while the time scale is 0.
 inline SequenceAwait waitSeconds(double seconds) {
-    return {{WaitKind::GameSeconds, seconds, 0, 0, {}}};
+    return {{WaitKind::GameSeconds, seconds, 0, 0, {}, {}}};
 }
 inline SequenceAwait waitUnscaled(double seconds) {
-    return {{WaitKind::UnscaledSeconds, seconds, 0, 0, {}}};
+    return {{WaitKind::UnscaledSeconds, seconds, 0, 0, {}, {}}};
 }
 inline SequenceAwait nextFrame() {
-    return {{WaitKind::NextFrame, 0, 0, 0, {}}};
+    return {{WaitKind::NextFrame, 0, 0, 0, {}, {}}};
 }
 // Resumes after this frame has been rendered.
 inline SequenceAwait endOfFrame() {
-    return {{WaitKind::EndOfFrame, 0, 0, 0, {}}};
+    return {{WaitKind::EndOfFrame, 0, 0, 0, {}, {}}};
 }
 // Checked once per frame from the next frame on.
 inline SequenceAwait waitUntil(std::function<bool()> done) {
-    return {{WaitKind::Until, 0, 0, 0, std::move(done)}};
+    return {{WaitKind::Until, 0, 0, 0, std::move(done), {}}};
 }
 // Until the tween has completed or been killed.
 SequenceAwait waitTween(const std::shared_ptr<Tween>& tween);
@@ -113,7 +134,8 @@ struct SequenceEntry;
 class SequenceHandle {
 public:
     SequenceHandle() = default;
-    explicit SequenceHandle(std::weak_ptr<SequenceEntry> entry) : entry_(std::move(entry)) {}
+    SequenceHandle(std::weak_ptr<SequenceEntry> entry, uint64_t serial)
+        : entry_(std::move(entry)), serial_(serial) {}
     SequenceHandle(SequenceHandle&&) noexcept = default;
     SequenceHandle& operator=(SequenceHandle&&) noexcept = default;
     SequenceHandle(const SequenceHandle&) = delete;
@@ -123,7 +145,10 @@ public:
     void stop();
 
 private:
+    // The scheduler reuses entries; the serial tells this handle's run from a later one.
+    std::shared_ptr<SequenceEntry> entry() const;
     std::weak_ptr<SequenceEntry> entry_;
+    uint64_t serial_ = 0;
 };
 
 } // namespace lf

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.hpp"
+#include "engine/tween/Tween.hpp"
 
 namespace lf {
 
@@ -15,15 +16,24 @@ SequenceScheduler::~SequenceScheduler() {
 }
 
 SequenceHandle SequenceScheduler::start(const Component* owner, Sequence sequence, const Time& time) {
-    auto entry = std::make_shared<SequenceEntry>();
+    std::shared_ptr<SequenceEntry> entry;
+    if (spare_.empty()) {
+        entry = std::make_shared<SequenceEntry>();
+    } else {
+        entry = std::move(spare_.back());
+        spare_.pop_back();
+        *entry = SequenceEntry{};
+    }
+    entry->serial = ++nextSerial_;
     entry->handle = sequence.release();
     entry->owner = owner;
     entries_.push_back(entry);
     resume(*entry, time);
+    SequenceHandle handle(entry, entry->serial);
     if (depth_ == 0) {
         sweep();
     }
-    return SequenceHandle(entry);
+    return handle;
 }
 
 void SequenceScheduler::resume(SequenceEntry& entry, const Time& time) {
@@ -62,6 +72,10 @@ bool SequenceScheduler::due(const SequenceEntry& entry, const Time& time) {
         return time.unscaledTime >= wait.deadline;
     case WaitKind::Until:
         return !wait.done || wait.done();
+    case WaitKind::Tween: {
+        auto tween = wait.tween.lock();
+        return !tween || !tween->isActive();
+    }
     case WaitKind::EndOfFrame:
         return false;
     }
@@ -81,7 +95,9 @@ void SequenceScheduler::resumeDue(const Time& time) {
 }
 
 void SequenceScheduler::resumeEndOfFrame(const Time& time) {
-    std::vector<std::shared_ptr<SequenceEntry>> waiting;
+    // A list of its own: resuming may start sequences, which grows entries_. Its room is kept.
+    std::vector<std::shared_ptr<SequenceEntry>> waiting = std::move(endOfFrame_);
+    waiting.clear();
     for (auto& e : entries_) {
         if (!e->finished() && e->wait().kind == WaitKind::EndOfFrame) {
             waiting.push_back(e);
@@ -90,6 +106,8 @@ void SequenceScheduler::resumeEndOfFrame(const Time& time) {
     for (auto& e : waiting) {
         resume(*e, time);
     }
+    waiting.clear();
+    endOfFrame_ = std::move(waiting);
     sweep();
 }
 
@@ -119,18 +137,24 @@ size_t SequenceScheduler::runningCount() const {
 }
 
 void SequenceScheduler::sweep() {
-    auto dead = [](const std::shared_ptr<SequenceEntry>& e) {
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        std::shared_ptr<SequenceEntry>& e = entries_[i];
         if (!e->finished() || e->running) {
-            return false;
+            if (kept != i) {
+                entries_[kept] = std::move(e);
+            }
+            ++kept;
+            continue;
         }
         if (e->handle) {
             e->handle.destroy();
             e->handle = {};
         }
         e->stopped = true;
-        return true;
-    };
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), dead), entries_.end());
+        spare_.push_back(std::move(e));
+    }
+    entries_.resize(kept);
 }
 
 } // namespace lf

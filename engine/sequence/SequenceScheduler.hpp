@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@ class Component;
 struct Time;
 
 struct SequenceEntry {
+    uint64_t serial = 0; // which run of this (reused) entry
     Sequence::Handle handle;
     const Component* owner = nullptr;
     bool stopped = false;
@@ -44,6 +46,10 @@ private:
     void sweep();
 
     std::vector<std::shared_ptr<SequenceEntry>> entries_;
+    // Ended entries, reused by the next starts; handles still pointing at one tell by its serial.
+    std::vector<std::shared_ptr<SequenceEntry>> spare_;
+    std::vector<std::shared_ptr<SequenceEntry>> endOfFrame_;
+    uint64_t nextSerial_ = 0;
     int depth_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animator.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/TemplatePool.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "game/enemy/AllEnemyMovementManager.hpp"
@@ -51,7 +52,8 @@ void EnemyManager::OnEnemyKilled(bool isAttack, bool isSmashAttack) {
     left_ = true;
     if (deathParticle && isAttack) {
         Vec3 at = transform().position() + Vec3{0, particleYOffset, 0};
-        GameObject& popup = engine().instantiate(deathParticle, at, Quat::identity());
+        GameObject& popup = deathParticlePool ? deathParticlePool->take(at, Quat::identity())
+                                              : engine().instantiate(deathParticle, at, Quat::identity());
         if (!isSmashAttack && soundManager) {
             soundManager->PlaySoundEffect(deadSound, 0.3f);
         }
@@ -67,13 +69,25 @@ void EnemyManager::OnEnemyKilled(bool isAttack, bool isSmashAttack) {
     if (enemySpawner) {
         enemySpawner->RemoveEnemyFromList(&gameObject());
     }
+    // The march skips a destroyed enemy for the rest of the frame anyway; a pooled one, which is
+    // only switched off, must leave the march now.
+    leaveMarch();
     gameObject().destroy();
 }
 
-void EnemyManager::onDestroy() {
+void EnemyManager::Revive(int32_t health) {
+    enemyHealth = health;
+    left_ = false;
+}
+
+void EnemyManager::leaveMarch() {
     if (allEnemyMovementManager && AllEnemyMovementManager::instance == allEnemyMovementManager) {
         allEnemyMovementManager->RemoveEnemy(this);
     }
+}
+
+void EnemyManager::onDestroy() {
+    leaveMarch();
 }
 
 void EnemyManager::SetEnemyWalkSpeed(float speed) {

@@ -13,6 +13,7 @@ class EnemySpawner;
 class StageEconomy;
 class SoundManager;
 class Animator;
+class TemplatePool;
 
 // One enemy: its health and value, its reaction to hero attacks and to the end of the lane, and
 // its kill popup. It does not move itself; the movement manager carries it.
@@ -23,10 +24,14 @@ public:
     int32_t enemyHealth = 1;
     Template deathParticle; // the kill popup; carries a BrainAnimation
     Animator* enemyAnimator = nullptr;
+    // Where kill popups come from; without one each popup is a new copy of deathParticle.
+    TemplatePool* deathParticlePool = nullptr;
 
     void SetEnemyWalkSpeed(float speed);
     // Dead or gone through the finish in this frame, waiting for its end-of-frame destruction.
     bool hasLeft() const { return left_; }
+    // A pooled enemy taken again: the health and state of a fresh one.
+    void Revive(int32_t health);
 
 protected:
     void onStart() override;
@@ -35,6 +40,7 @@ protected:
 
 private:
     void OnEnemyKilled(bool isAttack, bool isSmashAttack);
+    void leaveMarch();
 
     static constexpr float particleYOffset = 0.7f;
     AllEnemyMovementManager* allEnemyMovementManager = nullptr;

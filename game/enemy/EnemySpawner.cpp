@@ -1,8 +1,10 @@
 #include "game/enemy/EnemySpawner.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TemplatePool.hpp"
 #include "engine/platform/Noise.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
@@ -20,7 +22,10 @@ EnemySpawner* EnemySpawner::instance = nullptr;
 void EnemySpawner::onCreate() {
     instance = this;
     // The in-scene label is rewritten in the new language at the next frame.
-    languageListener = I18nManager::Listen([this] { shownEnemiesInScene = SIZE_MAX; });
+    languageListener = I18nManager::Listen([this] {
+        shownEnemiesInScene = SIZE_MAX;
+        labelPrefixesValid = false;
+    });
 }
 
 void EnemySpawner::onDestroy() {
@@ -56,8 +61,7 @@ void EnemySpawner::onFrame() {
     }
     if (totalEnemiesInSceneText && allSpawnedEnemies.size() != shownEnemiesInScene) {
         shownEnemiesInScene = allSpawnedEnemies.size();
-        totalEnemiesInSceneText->text =
-            I18nManager::Translate("Total Enemies In Scene:") + " " + std::to_string(shownEnemiesInScene);
+        writeCountLabel(*totalEnemiesInSceneText, inScenePrefix, shownEnemiesInScene);
     }
 }
 
@@ -97,11 +101,17 @@ void EnemySpawner::SpawnRow() {
             ++totalEnemiesSpawned;
             continue;
         }
-        GameObject& copy = engine().instantiate(enemyPrefabs[kind], at, Quat::identity());
-        if (allEnemyMovementManager) {
-            if (auto* enemy = copy.getComponent<EnemyManager>()) {
-                allEnemyMovementManager->RegisterEnemy(enemy);
+        KindPools& pools = poolsFor(kind);
+        GameObject& copy = pools.enemies->take(at, Quat::identity());
+        auto* enemy = copy.getComponent<EnemyManager>();
+        if (enemy) {
+            if (!pools.popups && enemy->deathParticle) {
+                pools.popups = std::make_unique<TemplatePool>(engine(), enemy->deathParticle);
             }
+            enemy->deathParticlePool = pools.popups.get();
+        }
+        if (allEnemyMovementManager && enemy) {
+            allEnemyMovementManager->RegisterEnemy(enemy);
         }
         copy.setActive(true);
         allSpawnedEnemies.push_back(&copy);
@@ -109,9 +119,33 @@ void EnemySpawner::SpawnRow() {
     }
     ++currentRow;
     if (totalEnemiesSpawnedText) {
-        totalEnemiesSpawnedText->text =
-            I18nManager::Translate("Total Enemies Spawned:") + " " + std::to_string(totalEnemiesSpawned);
+        writeCountLabel(*totalEnemiesSpawnedText, spawnedPrefix, static_cast<size_t>(totalEnemiesSpawned));
     }
+}
+
+EnemySpawner::KindPools& EnemySpawner::poolsFor(size_t kind) {
+    if (kindPools.size() < enemyPrefabs.size()) {
+        kindPools.resize(enemyPrefabs.size());
+    }
+    KindPools& pools = kindPools[kind];
+    if (!pools.enemies) {
+        pools.enemies = std::make_unique<TemplatePool>(engine(), enemyPrefabs[kind]);
+    }
+    return pools;
+}
+
+void EnemySpawner::writeCountLabel(Text& label, const std::string& prefix, size_t count) {
+    if (!labelPrefixesValid) {
+        inScenePrefix = I18nManager::Translate("Total Enemies In Scene:");
+        spawnedPrefix = I18nManager::Translate("Total Enemies Spawned:");
+        labelPrefixesValid = true;
+    }
+    // Written into the label's own storage, which soon holds the longest count shown.
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, count).ptr;
+    label.text.assign(prefix);
+    label.text += ' ';
+    label.text.append(digits, end);
 }
 
 void EnemySpawner::IncreaseEnemyLevel() {

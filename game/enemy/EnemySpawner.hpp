@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Template.hpp"
+#include "engine/core/TemplatePool.hpp"
 #include "game/enemy/LevelEnemyData.hpp"
 
 namespace lf {
@@ -48,6 +51,13 @@ protected:
 private:
     void SpawnRow();
     LevelEnemyData::EnemyType kindFor(int32_t runningNumber) const;
+    // Rows reuse the enemies (and kill popups) that have left, one pool of each per enemy kind.
+    struct KindPools {
+        std::unique_ptr<TemplatePool> enemies;
+        std::unique_ptr<TemplatePool> popups;
+    };
+    KindPools& poolsFor(size_t kind);
+    void writeCountLabel(Text& label, const std::string& prefix, size_t count);
 
     AllEnemyMovementManager* allEnemyMovementManager = nullptr;
     StageEconomy* stageEconomy = nullptr; // the run economy hits and purchases go to
@@ -60,6 +70,11 @@ private:
     // The count the in-scene label shows, so the label is rebuilt only when it changes.
     size_t shownEnemiesInScene = SIZE_MAX;
     size_t languageListener = 0;
+    // The labels' translated words, kept until the language changes.
+    std::string inScenePrefix;
+    std::string spawnedPrefix;
+    bool labelPrefixesValid = false;
+    std::vector<KindPools> kindPools;
 };
 
 } // namespace lf

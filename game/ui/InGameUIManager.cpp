@@ -1,6 +1,7 @@
 #include "game/ui/InGameUIManager.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TemplatePool.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/storage/DataFolder.hpp"
 #include "engine/storage/PrefsStore.hpp"
@@ -252,8 +253,10 @@ void InGameUIManager::InstantiateImageAtTouch_Animation(Vec2 touchPosition) {
     if (!gameobj_touchAnimation || !touchAnimationTemplate) {
         return;
     }
-    GameObject& copy =
-        engine().instantiate(touchAnimationTemplate, gameobj_touchAnimation->transform().parent());
+    if (!touchPool) {
+        touchPool = std::make_unique<TemplatePool>(engine(), touchAnimationTemplate);
+    }
+    GameObject& copy = touchPool->take(gameobj_touchAnimation->transform().parent());
     if (auto* rt = copy.getComponent<RectTransform>()) {
         rt->anchorMin = rt->anchorMax = {0, 0};
         rt->anchoredPosition = touchPosition;

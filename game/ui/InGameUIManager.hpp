@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Template.hpp"
+#include "engine/core/TemplatePool.hpp"
 #include "game/flow/StageEconomy.hpp"
 
 namespace lf {
@@ -118,6 +120,7 @@ private:
     EnemySpawner* instance_EnemySpawner = nullptr;
     AllHeroManager* instance_AllHeroManager = nullptr;
     bool isNextStagePanelActivated = false;
+    std::unique_ptr<TemplatePool> touchPool; // the touch images, reused once their clip is over
     size_t languageListener_ = 0;
 };
 
