@@ -137,6 +137,10 @@ Template GameTemplates::killPopup() {
                 if (auto* text = o.getComponent<Text>()) {
                     text->text.clear();
                 }
+                if (auto* lift = o.getComponent<PopupLift>()) {
+                    lift->lift = {};
+                    lift->lastClipTime = -1;
+                }
                 Transform* label = o.transform().find("Label");
                 if (!label) {
                     return;

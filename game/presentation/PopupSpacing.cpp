@@ -50,7 +50,8 @@ Vec3 PopupSpacing::lift(Vec3 from, Vec3 resting, size_t characters, double secon
     double now = engine().time().time;
     std::erase_if(shown_, [now](const Shown& s) { return s.start + s.seconds <= now; });
     const Camera* camera = nullptr;
-    for (Camera* c : engine().findComponents<Camera>()) {
+    engine().findComponents(cameras_);
+    for (Camera* c : cameras_) {
         if (c->isActiveAndEnabled()) {
             camera = c;
             break;

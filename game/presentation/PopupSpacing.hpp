@@ -8,6 +8,8 @@
 
 namespace lf {
 
+class Camera;
+
 // Keeps the kill popups' numbers apart on screen. Where the lane is far away its rows crowd into a
 // few pixels while the numbers keep a readable size, so a smash or a wave killed at once would
 // stack them into one string; a popup whose number would run into one still showing rises by
@@ -44,6 +46,7 @@ private:
     static int meetings(const Shown& a, const Shown& b);
 
     std::vector<Shown> shown_;
+    std::vector<Camera*> cameras_; // kept between popups, so that one allocates nothing
 };
 
 } // namespace lf
