@@ -16,7 +16,6 @@
 #include "engine/core/Template.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/sequence/InvokeScheduler.hpp"
-#include "engine/sequence/SequenceFrames.hpp"
 #include "engine/sequence/SequenceScheduler.hpp"
 
 namespace lf {
@@ -138,7 +137,6 @@ public:
     WebClient& web() { return *web_; }
     void setWebClient(std::unique_ptr<WebClient> client);
     SequenceScheduler& sequences() { return sequences_; }
-    SequenceFrames& sequenceFrames() { return sequenceFrames_; }
     InvokeScheduler& invokes() { return invokes_; }
     void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
     bool headless() const { return options_.headless; }
@@ -203,8 +201,6 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AdMediation> adMediation_;
     std::unique_ptr<WebClient> web_;
-    // Before the scheduler: the frames it still holds go back here when it is torn down.
-    SequenceFrames sequenceFrames_;
     SequenceScheduler sequences_;
     InvokeScheduler invokes_;
     FrameRenderer* renderer_ = nullptr;

@@ -83,16 +83,21 @@ public:
     }
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        forEachComponentInChildren<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
+    }
+    // The same components in the same order, handed to visit one by one: no list is built.
+    template <class T, class Visit>
+    void forEachComponentInChildren(Visit&& visit, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) {
             return;
         }
         for (auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get())) {
-                out.push_back(t);
+                visit(*t);
             }
         }
         for (Transform* child : transform_.children()) {
-            child->gameObject().getComponentsInChildren<T>(out, includeInactive);
+            child->gameObject().forEachComponentInChildren<T>(visit, includeInactive);
         }
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -14,7 +14,7 @@ struct Template {
     std::function<void(GameObject&)> build;
     // For copies handed out again by a pool: puts back every value the builder set that a copy's
     // life may change, so that the copy reads as a fresh one. Empty for templates never pooled.
-    std::function<void(GameObject&)> reset;
+    std::function<void(GameObject&)> reset = {};
 
     explicit operator bool() const { return static_cast<bool>(build); }
 };

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lf {
 
@@ -20,7 +20,7 @@ class Log {
 public:
     static constexpr std::size_t kDefaultCapacity = 10000;
 
-    explicit Log(std::size_t capacity = kDefaultCapacity) : capacity_(capacity) {}
+    explicit Log(std::size_t capacity = kDefaultCapacity);
 
     void info(std::string_view text) { append(LogLevel::Info, text); }
     void warning(std::string_view text) { append(LogLevel::Warning, text); }
@@ -29,7 +29,8 @@ public:
     // stderr as "lanternfall: text" when the echo is off.
     void notice(std::string_view text);
 
-    const std::deque<LogEntry>& entries() const { return entries_; }
+    // Oldest first.
+    const std::vector<LogEntry>& entries() const { return entries_; }
     void clear() { entries_.clear(); }
     // True when some captured line equals text exactly, whatever its level.
     bool contains(std::string_view text) const;
@@ -41,7 +42,7 @@ public:
 private:
     void append(LogLevel level, std::string_view text);
 
-    std::deque<LogEntry> entries_;
+    std::vector<LogEntry> entries_;
     std::size_t capacity_;
     bool echo_ = false;
 };

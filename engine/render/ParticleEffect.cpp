@@ -18,6 +18,11 @@ float ParticleEffect::nextUnit() {
 
 void ParticleEffect::play() {
     Vec3 origin = transform().transformPoint(offset);
+    // Room for the whole burst at once, doubling, so that bursts stop allocating once warm.
+    size_t needed = particles_.size() + static_cast<size_t>(std::max(count, 0));
+    if (particles_.capacity() < needed) {
+        particles_.reserve(std::max(needed, 2 * particles_.capacity()));
+    }
     for (int i = 0; i < count; ++i) {
         float yaw = nextUnit() * 2 * kPi;
         float up = 0.2f + 0.8f * nextUnit();

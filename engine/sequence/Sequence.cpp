@@ -1,42 +1,9 @@
 #include "engine/sequence/Sequence.hpp"
 
-#include <cstddef>
-#include <new>
-
-#include "engine/core/Engine.hpp"
-#include "engine/sequence/SequenceFrames.hpp"
 #include "engine/sequence/SequenceScheduler.hpp"
 #include "engine/tween/Tween.hpp"
 
 namespace lf {
-
-namespace {
-// Before every frame: where it goes back to. Sized to keep the frame at the heap's alignment.
-struct alignas(alignof(std::max_align_t)) FrameHeader {
-    SequenceFrames* frames;
-};
-} // namespace
-
-SequenceFrames* framesOf(const Component& component) {
-    return &component.engine().sequenceFrames();
-}
-
-void* allocateFrame(SequenceFrames* frames, std::size_t size) {
-    std::size_t bytes = sizeof(FrameHeader) + size;
-    void* block = frames ? frames->take(bytes) : ::operator new(bytes);
-    auto* header = static_cast<FrameHeader*>(block);
-    header->frames = frames;
-    return header + 1;
-}
-
-void releaseFrame(void* frame, std::size_t size) {
-    FrameHeader* header = static_cast<FrameHeader*>(frame) - 1;
-    if (header->frames) {
-        header->frames->give(header, sizeof(FrameHeader) + size);
-        return;
-    }
-    ::operator delete(header);
-}
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
     if (this != &other) {

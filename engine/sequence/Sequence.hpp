@@ -1,24 +1,17 @@
 #pragma once
 
+#include "engine/core/BlockRecycler.hpp"
 #include "engine/sequence/Coroutine.hpp"
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <type_traits>
 #include <utility>
 
 namespace lf {
 
-class Component;
-class SequenceFrames;
 class Tween;
-
-// The frame store of a component's engine, and the frame allocation around it (see promise_type).
-SequenceFrames* framesOf(const Component& component);
-void* allocateFrame(SequenceFrames* frames, std::size_t size);
-void releaseFrame(void* frame, std::size_t size);
 
 enum class WaitKind { None, GameSeconds, UnscaledSeconds, NextFrame, EndOfFrame, Until, Tween };
 
@@ -51,15 +44,12 @@ public:
     };
 
     struct promise_type {
-        // A component's own sequences keep their frames in its engine's store, so that starting
-        // one again allocates nothing; any other sequence uses the heap.
-        template <class Self, class... Args>
-        requires std::is_base_of_v<Component, Self>
-        static void* operator new(std::size_t size, Self& self, Args&... /*args*/) {
-            return allocateFrame(framesOf(self), size);
+        // Frames come from the store of ended ones, so that starting a sequence again (the boost
+        // timer of every tap, a hero's attack) allocates nothing once warm.
+        static void* operator new(std::size_t size) { return BlockRecycler::shared().take(size); }
+        static void operator delete(void* frame, std::size_t size) {
+            BlockRecycler::shared().give(frame, size);
         }
-        static void* operator new(std::size_t size) { return allocateFrame(nullptr, size); }
-        static void operator delete(void* frame, std::size_t size) { releaseFrame(frame, size); }
 
         SequenceWait wait;
         Handle outer;

@@ -1,5 +1,6 @@
 #include "engine/tween/Tween.hpp"
 
+#include "engine/core/BlockRecycler.hpp"
 #include "engine/core/Math.hpp"
 
 #include <cmath>
@@ -42,8 +43,8 @@ Quat toQuat(const TweenValue& v) {
 template <typename T, typename Unpack>
 std::shared_ptr<Tween> typedTween(std::function<T()> getter, std::function<void(T)> setter, T end,
                                   int componentCount, float durationSeconds, Unpack unpack) {
-    return std::make_shared<Tween>(
-        [getter = std::move(getter)] { return pack(getter()); },
+    return std::allocate_shared<Tween>(
+        RecyclingAllocator<Tween>(), [getter = std::move(getter)] { return pack(getter()); },
         [setter = std::move(setter), unpack](const TweenValue& v) { setter(unpack(v)); }, pack(end),
         componentCount, durationSeconds);
 }
@@ -54,6 +55,20 @@ bool isEmpty(const std::weak_ptr<const void>& life) {
 }
 
 } // namespace
+
+TweenValue Tween::packVec3(Vec3 v) {
+    return pack(v);
+}
+
+Vec3 Tween::unpackVec3(const TweenValue& v) {
+    return toVec3(v);
+}
+
+std::shared_ptr<Tween> Tween::make(TweenGetter getter, TweenSetter setter, const TweenValue& end,
+                                   int componentCount, float durationSeconds) {
+    return std::allocate_shared<Tween>(RecyclingAllocator<Tween>(), std::move(getter), std::move(setter), end,
+                                       componentCount, durationSeconds);
+}
 
 Tween::Tween(TweenGetter getter, TweenSetter setter, const TweenValue& end, int componentCount,
              float durationSeconds, TweenInterpolator interpolator)
@@ -79,7 +94,8 @@ Tween::Tween(TweenGetter getter, TweenSetter setter, const TweenValue& end, int 
 
 std::shared_ptr<Tween> Tween::floatTo(std::function<float()> getter, std::function<void(float)> setter,
                                       float end, float durationSeconds) {
-    return std::make_shared<Tween>(
+    return std::allocate_shared<Tween>(
+        RecyclingAllocator<Tween>(),
         [getter = std::move(getter)] {
             return TweenValue{getter(), 0, 0, 0};
         },
@@ -123,8 +139,8 @@ std::shared_ptr<Tween> Tween::quatTo(std::function<Quat()> getter, std::function
     if (!literalAngles) {
         return quatTo(std::move(getter), std::move(setter), Quat::fromEuler(endDegrees), durationSeconds);
     }
-    return std::make_shared<Tween>(
-        [getter = std::move(getter)] { return pack(getter().toEuler()); },
+    return std::allocate_shared<Tween>(
+        RecyclingAllocator<Tween>(), [getter = std::move(getter)] { return pack(getter().toEuler()); },
         [setter = std::move(setter)](const TweenValue& v) { setter(Quat::fromEuler(toVec3(v))); },
         pack(endDegrees), 3, durationSeconds);
 }

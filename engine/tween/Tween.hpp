@@ -39,6 +39,12 @@ public:
     Tween(TweenGetter getter, TweenSetter setter, const TweenValue& end, int componentCount,
           float durationSeconds, TweenInterpolator interpolator = {});
 
+    // A tween in storage kept for reuse (see BlockRecycler); every factory below makes one so.
+    static std::shared_ptr<Tween> make(TweenGetter getter, TweenSetter setter, const TweenValue& end,
+                                       int componentCount, float durationSeconds);
+    static TweenValue packVec3(Vec3 v);
+    static Vec3 unpackVec3(const TweenValue& v);
+
     static std::shared_ptr<Tween> floatTo(std::function<float()> getter, std::function<void(float)> setter,
                                           float end, float durationSeconds);
     static std::shared_ptr<Tween> vec2To(std::function<Vec2()> getter, std::function<void(Vec2)> setter,

@@ -16,18 +16,22 @@ std::shared_ptr<Tween> start(GameObject& owner, const void* key, std::shared_ptr
 
 } // namespace
 
+// The moves' functions hold only the transform, small enough to live inside them: a move (a hero's
+// throw, say) allocates nothing beyond its recycled tween.
 std::shared_ptr<Tween> TweenShortcuts::move(Transform& t, Vec3 world, float durationSeconds) {
     Transform* p = &t;
     return start(t.gameObject(), p,
-                 Tween::vec3To([p] { return p->position(); }, [p](Vec3 v) { p->setPosition(v); }, world,
-                               durationSeconds));
+                 Tween::make([p] { return Tween::packVec3(p->position()); },
+                             [p](const TweenValue& v) { p->setPosition(Tween::unpackVec3(v)); },
+                             Tween::packVec3(world), 3, durationSeconds));
 }
 
 std::shared_ptr<Tween> TweenShortcuts::moveLocal(Transform& t, Vec3 local, float durationSeconds) {
     Transform* p = &t;
     return start(t.gameObject(), p,
-                 Tween::vec3To([p] { return p->localPosition(); }, [p](Vec3 v) { p->setLocalPosition(v); },
-                               local, durationSeconds));
+                 Tween::make([p] { return Tween::packVec3(p->localPosition()); },
+                             [p](const TweenValue& v) { p->setLocalPosition(Tween::unpackVec3(v)); },
+                             Tween::packVec3(local), 3, durationSeconds));
 }
 
 std::shared_ptr<Tween> TweenShortcuts::rotateLocal(Transform& t, Vec3 eulerDegrees, float durationSeconds,

@@ -30,8 +30,7 @@ std::shared_ptr<Tween> Tweener::add(std::shared_ptr<Tween> tween) {
 
 std::shared_ptr<Tween> Tweener::to(TweenGetter getter, TweenSetter setter, const TweenValue& end,
                                    int componentCount, float durationSeconds) {
-    return add(
-        std::make_shared<Tween>(std::move(getter), std::move(setter), end, componentCount, durationSeconds));
+    return add(Tween::make(std::move(getter), std::move(setter), end, componentCount, durationSeconds));
 }
 
 void Tweener::update(TweenUpdate kind, float dtSeconds) {

@@ -72,11 +72,7 @@ std::shared_ptr<AnimationClip> dustClip() {
         float k = clamp01(t / 0.6f);
         float s = 1 + 3.5f * k;
         o.transform().setLocalScale({s, 1, s});
-        std::vector<Renderable*> rings;
-        o.getComponentsInChildren(rings);
-        for (Renderable* ring : rings) {
-            ring->color.a = 0.8f * (1 - k);
-        }
+        o.forEachComponentInChildren<Renderable>([k](Renderable& ring) { ring.color.a = 0.8f * (1 - k); });
         if (auto* burst = o.getComponent<ParticleEffect>(); burst && !burst->isPlaying() && k < 0.2f) {
             burst->play();
         }
