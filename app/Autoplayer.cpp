@@ -105,7 +105,7 @@ void Autoplayer::beforeFrame(Engine& engine) {
             return;
         }
     }
-    if (now >= nextShopping_) {
+    if (shopping && now >= nextShopping_) {
         nextShopping_ = now + kShoppingEverySeconds;
         if (shop(engine)) {
             return;

@@ -18,6 +18,8 @@ public:
 
     // Without boosting the player only starts the waves, shops and moves on: for comparing runs.
     bool boosting = true;
+    // Without shopping the waves keep the size they have (a benchmark's steady stage).
+    bool shopping = true;
 
     // Call before each frame; queues at most one press for it.
     void beforeFrame(Engine& engine);

@@ -1,12 +1,21 @@
 // A stage as the player runs it: the game's own scenes (crowd, heroes firing, the interface,
-// saves into a temporary folder) played by the built-in player after a minute of warm-up.
-// Reports the frame cost's median and 99th percentile and the heap allocations per frame.
+// saves into a temporary folder) played by the built-in player. Reports the frame cost's median and
+// 99th percentile and the heap allocations per frame of the stage's steady state.
+//
+// Steady state: a minute of play with shopping (waves started, heroes and levels bought), then the
+// player only taps, so the waves keep one size; after three minutes of that every pool and buffer
+// holds as many as are ever alive at once, and the next minute is measured. A stage that ends (a
+// scene load) during the measurement fails the benchmark. For comparison, allocs/frame_all counts
+// every allocation from the scene load on over every frame played, and GrowingStage/N measures the
+// minute after the first one while the player goes on shopping, so the waves keep growing and the
+// pools with them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.hpp"
@@ -25,10 +34,14 @@ using namespace lf;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFramesPerSecond = 120;
-constexpr double kWarmUpSeconds = 60;
+constexpr double kShoppingSeconds = 60;
+constexpr double kSettleSeconds = 180;
+constexpr double kMeasuredSeconds = 60;
+
+enum class Play { Steady, Growing };
 
 struct Session {
-    explicit Session(int stage) : dir(std::filesystem::temp_directory_path() / "lanternfall-played-bench") {
+    Session(int stage, Play play) : dir(std::filesystem::temp_directory_path() / "lanternfall-played-bench") {
         std::filesystem::remove_all(dir);
         engine = std::make_unique<Engine>(EngineOptions{dir, 1, true});
         engine->log().setEcho(false);
@@ -38,8 +51,17 @@ struct Session {
         engine->prefs().setInt(PrefKeys::sceneNumber, stage);
         engine->prefs().setInt(PrefKeys::stageNumber, stage);
         engine->time().targetFrameRate = kFramesPerSecond;
+        allocationsAtLoad = bench::allocations();
         engine->loadScene(0);
-        for (int i = 0; i < static_cast<int>(kWarmUpSeconds * kFramesPerSecond); ++i) {
+        this->play(kShoppingSeconds);
+        if (play == Play::Steady) {
+            player.shopping = false;
+            this->play(kSettleSeconds);
+        }
+        scene = engine->activeSceneName();
+    }
+    void play(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * kFramesPerSecond); ++i) {
             frame();
         }
     }
@@ -50,11 +72,15 @@ struct Session {
     void frame() {
         player.beforeFrame(*engine);
         engine->frameHeadless();
+        ++frames;
     }
 
     std::filesystem::path dir;
     std::unique_ptr<Engine> engine;
     Autoplayer player;
+    size_t allocationsAtLoad = 0;
+    size_t frames = 0;
+    std::string scene;
 };
 
 double percentile(std::vector<double>& v, double q) {
@@ -63,8 +89,8 @@ double percentile(std::vector<double>& v, double q) {
     return *at;
 }
 
-void PlayedStage(benchmark::State& state) {
-    Session session(static_cast<int>(state.range(0)));
+void measure(benchmark::State& state, Play play) {
+    Session session(static_cast<int>(state.range(0)), play);
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
     size_t allocatingFrames = 0;
@@ -77,15 +103,37 @@ void PlayedStage(benchmark::State& state) {
         allocatingFrames += bench::allocations() != frameStart ? 1 : 0;
         micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
+    if (session.engine->activeSceneName() != session.scene) {
+        state.SkipWithError("the stage ended during the measurement");
+        return;
+    }
     auto frames = static_cast<double>(micros.size());
-    state.counters["allocs/frame"] = static_cast<double>(bench::allocations() - before) / frames;
+    size_t after = bench::allocations();
+    state.counters["allocs/frame"] = static_cast<double>(after - before) / frames;
     state.counters["allocating%"] = 100.0 * static_cast<double>(allocatingFrames) / frames;
+    state.counters["allocs/frame_all"] =
+        static_cast<double>(after - session.allocationsAtLoad) / static_cast<double>(session.frames);
     state.counters["median_us"] = percentile(micros, 0.5);
     state.counters["p99_us"] = percentile(micros, 0.99);
     state.SetLabel("stage scene " + std::to_string(state.range(0)));
 }
 
-// Thirty game seconds of frames per stage scene.
-BENCHMARK(PlayedStage)->DenseRange(1, 3)->Iterations(30 * kFramesPerSecond)->Unit(benchmark::kMicrosecond);
+void PlayedStage(benchmark::State& state) {
+    measure(state, Play::Steady);
+}
+
+void GrowingStage(benchmark::State& state) {
+    measure(state, Play::Growing);
+}
+
+// A game minute of frames per stage scene.
+BENCHMARK(PlayedStage)
+    ->DenseRange(1, 3)
+    ->Iterations(static_cast<int>(kMeasuredSeconds) * kFramesPerSecond)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(GrowingStage)
+    ->DenseRange(1, 3)
+    ->Iterations(static_cast<int>(kMeasuredSeconds) * kFramesPerSecond)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
