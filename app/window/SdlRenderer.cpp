@@ -29,7 +29,8 @@ void SdlRenderer::render(Engine& engine) {
     frame_ = {};
     frame_.frames = 1;
     frame_.targetPixels = target.x * target.y;
-    batch_.beginFrame(target, &frame_);
+    textCache_.beginFrame();
+    batch_.beginFrame(target, &frame_, true);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     Rect content = letterbox.contentPixels();
@@ -52,6 +53,7 @@ void SdlRenderer::render(Engine& engine) {
     canvas_.paint(engine, letterbox);
     drawMesh(scene.overInterfaceMesh(), letterbox);
     batch_.clearClip();
+    batch_.finish();
 }
 
 void SdlRenderer::drawMesh(const SceneMesh& mesh, const Letterbox& letterbox) {

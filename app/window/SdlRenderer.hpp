@@ -22,6 +22,8 @@ class SceneMesh;
 // surface): black bars, the first active camera's 3-D view, its labels, then the canvases, all
 // letterboxed to the portrait content. Presenting is the caller's part. Must not outlive the SDL
 // renderer; its textures die with it.
+// The frame is recorded whole before anything is drawn, so that what a later opaque rectangle hides
+// is left out.
 class SdlRenderer : public FrameRenderer {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);

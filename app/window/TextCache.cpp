@@ -80,13 +80,14 @@ TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, Te
     std::string key = cacheKey(text, pixelSize, bold, align);
     if (auto it = index_.find(key); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
+        it->second->frame = frame_;
         return it->second->texture;
     }
     TextTexture made = render(text, pixelSize, bold, align);
     if (!made.texture) {
         return {};
     }
-    entries_.push_front({key, made});
+    entries_.push_front({key, made, frame_});
     index_[key] = entries_.begin();
     evictOverflow();
     return made;
@@ -119,6 +120,9 @@ TextTexture TextCache::render(const std::string& text, int pixelSize, bool bold,
 void TextCache::evictOverflow() {
     while (entries_.size() > capacity_) {
         Entry& last = entries_.back();
+        if (frame_ > 0 && last.frame == frame_) {
+            return;
+        }
         SDL_DestroyTexture(last.texture.texture);
         index_.erase(last.key);
         entries_.pop_back();

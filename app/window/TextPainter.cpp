@@ -53,10 +53,7 @@ void TextPainter::draw(const TextLayout& layout, Color color) {
     if (!layout.texture.texture || color.a <= 0) {
         return;
     }
-    SDL_Color c = GeometryBatch::toSdl(color);
-    SDL_SetTextureColorMod(layout.texture.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(layout.texture.texture, c.a);
-    batch_.copy(layout.texture.texture, layout.pixels);
+    batch_.copy(layout.texture.texture, layout.pixels, color);
 }
 
 } // namespace lf

@@ -21,6 +21,7 @@ protected:
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         batch.beginFrame({100, 100}, &stats);
         batch.clear({0, 0, 0, 1});
+        batch.flush();
         stats = {};
     }
     ~GeometryBatchTest() override {
@@ -80,7 +81,7 @@ TEST_F(GeometryBatchTest, ACopyBetweenFillsKeepsTheirOrderOnScreen) {
     SDL_FreeSurface(white);
 
     batch.rect({{0, 0}, {50, 50}}, kRed);
-    batch.copy(green, {{10, 10}, {30, 30}});
+    batch.copy(green, {{10, 10}, {30, 30}}, {1, 1, 1, 1});
     batch.rect({{20, 20}, {40, 40}}, kBlue);
     EXPECT_EQ(at(15, 15), 0x00ff00u) << "the copy lies over the first fill";
     EXPECT_EQ(at(25, 25), 0x0000ffu) << "the second fill lies over the copy";
@@ -89,6 +90,49 @@ TEST_F(GeometryBatchTest, ACopyBetweenFillsKeepsTheirOrderOnScreen) {
     EXPECT_EQ(stats.copies, 1);
     EXPECT_DOUBLE_EQ(stats.filledPixels, 2500 + 400 + 400);
     SDL_DestroyTexture(green);
+}
+
+TEST_F(GeometryBatchTest, LeavesOutOnlyWhatALaterOpaqueRectangleHidesWhole) {
+    struct Case {
+        const char* what;
+        Rect under; // red
+        Color overColor;
+        Rect overClip;
+        double pixels;  // filled after the clear
+        bool redAtEdge; // red shows at (41, 41), inside both
+        int redX, redY; // a pixel left all red, or -1
+    };
+    const Rect all{{0, 0}, {100, 100}};
+    const Rect over{{30, 30}, {70, 70}};
+    const Case cases[] = {
+        {"covered whole", {{40, 40}, {60, 60}}, kBlue, all, 1600, false, -1, -1},
+        {"sticking out", {{40, 40}, {80, 60}}, kBlue, all, 800 + 1600, false, 75, 50},
+        {"under a see-through fill", {{40, 40}, {60, 60}}, {0, 0, 1, 0.5f}, all, 400 + 1600, true, -1, -1},
+        {"the cover cut by its clip",
+         {{40, 40}, {60, 60}},
+         kBlue,
+         {{0, 0}, {50, 100}},
+         400 + 800,
+         false,
+         55,
+         55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        batch.beginFrame({100, 100}, &stats, true);
+        batch.clear({0, 0, 0, 1});
+        batch.rect(c.under, kRed);
+        batch.setClip(c.overClip);
+        batch.rect(over, c.overColor);
+        batch.clearClip();
+        stats = {};
+        batch.finish();
+        EXPECT_DOUBLE_EQ(stats.filledPixels - 100 * 100, c.pixels);
+        EXPECT_EQ((at(41, 41) >> 16) > 0, c.redAtEdge);
+        if (c.redX >= 0) {
+            EXPECT_EQ(at(c.redX, c.redY), 0xff0000u) << "the part left uncovered shows";
+        }
+    }
 }
 
 } // namespace

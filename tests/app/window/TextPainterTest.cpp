@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -37,6 +38,25 @@ TEST_F(TextPainterTest, CacheReusesStringsAndStaysWithinItsCapacity) {
     }
     EXPECT_EQ(cache.size(), 3u);
     EXPECT_EQ(cache.get("", 20, false).texture, nullptr);
+}
+
+TEST_F(TextPainterTest, AFrameKeepsEveryStringItUsesUntilTheNextFrame) {
+    // A frame is drawn after all of it is laid out, so none of its textures may go before then.
+    TextCache cache(renderer, 2);
+    cache.beginFrame();
+    std::vector<TextTexture> used;
+    for (const char* text : {"one", "two", "three", "four"}) {
+        used.push_back(cache.get(text, 20, false));
+    }
+    EXPECT_EQ(cache.size(), 4u);
+    for (const TextTexture& t : used) {
+        int w = 0;
+        EXPECT_EQ(SDL_QueryTexture(t.texture, nullptr, nullptr, &w, nullptr), 0);
+        EXPECT_EQ(w, t.width);
+    }
+    cache.beginFrame();
+    cache.get("five", 20, false);
+    EXPECT_EQ(cache.size(), 2u) << "the last frame's strings go once the next frame is over capacity";
 }
 
 TEST_F(TextPainterTest, BiggerSizesMakeBiggerText) {
