@@ -135,6 +135,18 @@ TEST_F(SequenceSemantics, SequencesEndWithTheirObjectAndByHandle) {
     EXPECT_EQ(engine->sequences().runningCount(), 0u);
 }
 
+TEST_F(SequenceSemantics, AHandleOfAnEndedSequenceLeavesTheOneReusingItsPlaceAlone) {
+    auto& r = engine->createObject("r").addComponent<Runner>();
+    SequenceHandle ended = r.startSequence(r.waits(0.05));
+    engine->runGameSeconds(0.5);
+    ASSERT_FALSE(ended.running());
+    SequenceHandle next = r.startSequence(r.forever());
+    ended.stop();
+    engine->frameHeadless();
+    EXPECT_TRUE(next.running());
+    EXPECT_FALSE(ended.running());
+}
+
 TEST_F(SequenceSemantics, SequenceMaySwitchOffItsOwnObject) {
     struct SelfStopper : Component {
         int after = 0;
