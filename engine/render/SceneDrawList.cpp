@@ -132,13 +132,8 @@ float SceneDrawList::labelPixelHeight(const CameraView& view, float depth) {
 
 SceneDrawList SceneDrawList::build(Engine& engine, Vec2 viewportPixels) {
     SceneDrawList list;
-    Camera* camera = nullptr;
-    for (Camera* c : engine.findComponents<Camera>()) {
-        if (c->isActiveAndEnabled()) {
-            camera = c;
-            break;
-        }
-    }
+    std::vector<Camera*> cameras;
+    Camera* camera = Camera::viewing(engine, cameras);
     if (!camera || viewportPixels.x <= 0 || viewportPixels.y <= 0) {
         return list;
     }

@@ -56,8 +56,12 @@ Vec2 RectTransform::pivotPoint(const Rect& r) const {
 // then about every ancestor's in turn, as a scaled row moves its labels along with its backdrop.
 Vec2 RectTransform::toWorld(Vec2 point) const {
     Vec3 local = transform().localScale();
-    Vec2 at = pivotPoint(rect());
-    Vec2 scaled{at.x + (point.x - at.x) * local.x, at.y + (point.y - at.y) * local.y};
+    Vec2 scaled = point;
+    // Most elements are unscaled: they need not lay themselves out again to find their pivot.
+    if (local.x != 1 || local.y != 1) {
+        Vec2 at = pivotPoint(rect());
+        scaled = {at.x + (point.x - at.x) * local.x, at.y + (point.y - at.y) * local.y};
+    }
     Transform* parent = transform().parent();
     if (!parent) {
         return scaled;
@@ -67,6 +71,10 @@ Vec2 RectTransform::toWorld(Vec2 point) const {
     }
     // Above the interface's own elements only the remaining scale applies, about this pivot.
     Vec3 above = parent->lossyScale();
+    if (above.x == 1 && above.y == 1) {
+        return scaled;
+    }
+    Vec2 at = pivotPoint(rect());
     return {at.x + (scaled.x - at.x) * above.x, at.y + (scaled.y - at.y) * above.y};
 }
 

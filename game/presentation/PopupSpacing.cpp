@@ -49,14 +49,7 @@ int PopupSpacing::meetings(const Shown& a, const Shown& b) {
 Vec3 PopupSpacing::lift(Vec3 from, Vec3 resting, size_t characters, double seconds) {
     double now = engine().time().time;
     std::erase_if(shown_, [now](const Shown& s) { return s.start + s.seconds <= now; });
-    const Camera* camera = nullptr;
-    engine().findComponents(cameras_);
-    for (Camera* c : cameras_) {
-        if (c->isActiveAndEnabled()) {
-            camera = c;
-            break;
-        }
-    }
+    const Camera* camera = Camera::viewing(engine(), cameras_);
     if (!camera || seconds <= 0) {
         return {};
     }
