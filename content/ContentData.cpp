@@ -8,6 +8,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/storage/DataEntry.hpp"
 #include "engine/storage/DataFile.hpp"
+#include "game/hero/HeroAttackManager.hpp"
 
 namespace lf {
 
@@ -66,6 +67,13 @@ StageWaves readWaves(const DataEntry& s) {
     }
     w.enemyLevelPrices = s.integers("enemyLevelPrices", {}, 0, kMaxPrice, kMaxPrices);
     w.attackSpeedPrices = s.integers("attackSpeedPrices", {}, 0, kMaxPrice, kMaxPrices);
+    // The track still sells what its list holds, but a level past the heroes' top plays as the top.
+    if (w.attackSpeedPrices.size() > static_cast<size_t>(HeroAttackManager::kTopAttackLevel)) {
+        const std::string top = std::to_string(HeroAttackManager::kTopAttackLevel);
+        s.report("attackSpeedPrices has " + std::to_string(w.attackSpeedPrices.size()) +
+                 " prices, but the heroes read attack levels 0 to " + top +
+                 ", so SPEED purchases past level " + top + " change nothing");
+    }
     w.newHeroPrices = s.integers("newHeroPrices", {}, 0, kMaxPrice, kMaxPrices);
     return w;
 }

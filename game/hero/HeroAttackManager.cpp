@@ -9,10 +9,6 @@
 
 namespace lf {
 
-namespace {
-constexpr int32_t kHighestAttackLevel = 3;
-}
-
 void HeroAttackManager::ParentStart() {
     soundManager = SoundManager::instance;
     allHeroManager = AllHeroManager::instance;
@@ -57,7 +53,7 @@ void HeroAttackManager::ActivateNextPatternHeroPattern() {
 
 int32_t HeroAttackManager::GetCurrentAttackLevel() const {
     int32_t level = allHeroManager ? allHeroManager->currentAttackLevel : 0;
-    return std::clamp(level, 0, kHighestAttackLevel);
+    return std::clamp(level, 0, kTopAttackLevel);
 }
 
 float HeroAttackManager::entryForLevel(const std::vector<float>& list, int32_t level, float fallback) {

@@ -28,6 +28,9 @@ public:
     // The cycle runs; never cleared once set.
     bool isActivated = false;
 
+    // The highest attack level any per-level list is read at; a level above it plays as it.
+    static constexpr int32_t kTopAttackLevel = 3;
+
     // Entry point for scene bindings.
     void ActivateHeroMovement() { isActivated = true; }
     void PlayHeroAttackUpgradeParticle();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "game/hero/HeroAttackManager.hpp"
 #include "game/hero/HeroKind.hpp"
 #include "game/hero/HeroSetup.hpp"
 
@@ -44,7 +45,7 @@ struct RosterSheet {
     std::optional<NextHero> nextHero;   // none once every hero of the line is on the field
     std::optional<NextSpeed> nextSpeed; // none at the top attack level
 
-    static constexpr int32_t kTopAttackLevel = 3;
+    static constexpr int32_t kTopAttackLevel = HeroAttackManager::kTopAttackLevel;
 
     static RosterSheet read(const std::vector<HeroSetup>& line, const StageEconomy& economy);
 };

@@ -83,9 +83,18 @@ TEST_F(ContentDataTest, ADamagedValueIsOneLineNamingFileAndEntryAndTheRestStillL
         {"waves.json", [](json& j) { j["stages"][0]["target"] = -5; },
          "waves.json: stages[0]: target -5 is outside 1 to 1e+09 or not whole; using 1",
          [](const ContentData& d) { EXPECT_EQ(d.waves[0].target, 1); }},
-        {"waves.json", [](json& j) { j["stages"][1]["attackSpeedPrices"][3] = -40; },
-         "waves.json: stages[1]: attackSpeedPrices[3] -40 is outside 0 to 1e+09 or not whole; using 0",
-         [](const ContentData& d) { EXPECT_EQ(d.waves[1].attackSpeedPrices[3], 0); }},
+        {"waves.json", [](json& j) { j["stages"][1]["attackSpeedPrices"][2] = -40; },
+         "waves.json: stages[1]: attackSpeedPrices[2] -40 is outside 0 to 1e+09 or not whole; using 0",
+         [](const ContentData& d) { EXPECT_EQ(d.waves[1].attackSpeedPrices[2], 0); }},
+        {"waves.json",
+         [](json& j) {
+             j["stages"][2]["attackSpeedPrices"] = {30, 90, 210, 495, 1040};
+         },
+         "waves.json: stages[2]: attackSpeedPrices has 5 prices, but the heroes read attack levels 0 to 3, "
+         "so SPEED purchases past level 3 change nothing",
+         [](const ContentData& d) {
+             EXPECT_EQ(d.waves[2].attackSpeedPrices.size(), 5u) << "the track still sells its whole list";
+         }},
         {"waves.json", [](json& j) { j["enemyKinds"][4]["health"] = 0; },
          "waves.json: enemyKinds[4]: health 0 is outside 1 to 1000 or not whole; using 1",
          [](const ContentData& d) { EXPECT_EQ(d.enemyKinds[4].health, 1); }},

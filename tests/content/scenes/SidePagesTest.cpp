@@ -6,8 +6,11 @@
 #include "content/scenes/RankPage.hpp"
 
 #include "engine/storage/DataFile.hpp"
+#include "engine/storage/DataFolder.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/flow/DataHolderFormat.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/StageEconomy.hpp"
 #include "game/presentation/UIManager.hpp"
@@ -78,6 +81,61 @@ TEST_F(SidePages, TheHeroesPageShowsTheRunAsItIsWhenItsTabIsTapped) {
     economy.setLevel(UpgradeTrack::NewHero, 2);
     tap(0);
     EXPECT_EQ(heroes.sheet().onField, 3) << "a purchase on the battle page shows on the next visit";
+}
+
+// A saved run at any attack level, even one past what the price list sells, reads the same on both
+// pages: the level, and whether another SPEED purchase is on offer. Loading it charges nothing.
+TEST_F(SidePages, TheHeroesAndBattlePagesAgreeOnTheAttackLevelOfEverySave) {
+    boot();
+    for (int32_t saved = 0; saved <= 6; ++saved) {
+        SCOPED_TRACE("saved attack level " + std::to_string(saved));
+        ASSERT_TRUE(
+            engine->dataFolder().writeAtomic("inD", DataHolderFormat::encode({1000, 0, 1, saved, 0})));
+        prefs().setInt(PrefKeys::ResetData, 0);
+        prefs().setInt("inD", 1);
+        relaunchAndBoot();
+        InGameUIManager& run = *InGameUIManager::instance;
+        EXPECT_EQ(run.int_CoinCount, 1000);
+        bool battleAtMax = run.gameobj_Max_UpgradeAttack->activeSelf();
+        std::string battleLevel = run.txt_CurrentUpgradeAllAttacksLevel->text;
+        tap(0);
+        HeroesPage& heroes = page<HeroesPage>("HEROES");
+        EXPECT_EQ(textOf(heroes.gameObject(), "AttackLevel"), battleLevel);
+        EXPECT_EQ(!heroes.sheet().nextSpeed, battleAtMax);
+    }
+}
+
+// Each SPEED purchase a stage sells makes some hero attack sooner.
+TEST_F(SidePages, EverySpeedPurchaseOfEveryStageQuickensAnAttack) {
+    for (int stage = 1; stage <= 3; ++stage) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        prefs().setInt(PrefKeys::sceneNumber, stage);
+        prefs().setInt(PrefKeys::stageNumber, stage);
+        prefs().setInt(PrefKeys::ResetData, 1);
+        relaunchAndBoot();
+        InGameUIManager& run = *InGameUIManager::instance;
+        run.AddCoin(1'000'000);
+        auto paces = [&] {
+            tap(0);
+            std::vector<float> seconds;
+            for (const auto& kind : page<HeroesPage>("HEROES").sheet().kinds) {
+                seconds.push_back(kind.attackSeconds.value_or(0));
+            }
+            tap(1);
+            return seconds;
+        };
+        std::vector<float> before = paces();
+        int purchases = 0;
+        while (run.btn_UpgradeAllAttacks->click()) {
+            ++purchases;
+            frames(1);
+            std::vector<float> after = paces();
+            EXPECT_NE(after, before) << "purchase " << purchases;
+            before = after;
+        }
+        EXPECT_GT(purchases, 0);
+        EXPECT_TRUE(run.gameobj_Max_UpgradeAttack->activeSelf());
+    }
 }
 
 TEST_F(SidePages, TheRankPageCentresThePlayersStoredRankScrollsByDragAndStoresNothing) {
