@@ -256,10 +256,21 @@ void InGameUIManager::InstantiateImageAtTouch_Animation(Vec2 touchPosition) {
     if (!touchPool) {
         touchPool = std::make_unique<TemplatePool>(engine(), touchAnimationTemplate);
     }
-    GameObject& copy = touchPool->take(gameobj_touchAnimation->transform().parent());
+    Transform* layer = gameobj_touchAnimation->transform().parent();
+    GameObject& copy = touchPool->take(layer);
     if (auto* rt = copy.getComponent<RectTransform>()) {
         rt->anchorMin = rt->anchorMax = {0, 0};
         rt->anchoredPosition = touchPosition;
+        // The press is in screen units, but the layer may sit above the banner strip or be scaled:
+        // the copy is placed from the layer's corner so that it lands under the finger.
+        if (auto* area = layer ? layer->gameObject().getComponent<RectTransform>() : nullptr) {
+            Rect drawn = area->worldRect();
+            Vec2 size = area->rect().size();
+            Vec2 drawnSize = drawn.size();
+            Vec2 scale{size.x > 0 ? drawnSize.x / size.x : 1, size.y > 0 ? drawnSize.y / size.y : 1};
+            rt->anchoredPosition = {scale.x > 0 ? (touchPosition.x - drawn.min.x) / scale.x : 0,
+                                    scale.y > 0 ? (touchPosition.y - drawn.min.y) / scale.y : 0};
+        }
     }
     copy.setActive(true);
 }

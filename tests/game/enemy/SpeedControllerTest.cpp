@@ -85,8 +85,6 @@ TEST_F(Boost, EveryPressLeavesOneTouchImageThatRemovesItself) {
     frames(1);
     engine->input().releasePointer();
     ASSERT_EQ(touchImages(), 1u);
-    auto* image = engine->findComponents<AnimationCalls>()[0]->gameObject().getComponent<RectTransform>();
-    EXPECT_EQ(image->anchoredPosition, (Vec2{270, 880}));
     EXPECT_FLOAT_EQ(speed->globalSpeed, 1) << "a press outside the boost button does not boost";
 
     auto* boost = speed->clickButton->gameObject().getComponent<RectTransform>();
@@ -97,6 +95,24 @@ TEST_F(Boost, EveryPressLeavesOneTouchImageThatRemovesItself) {
     EXPECT_FLOAT_EQ(speed->globalSpeed, 2);
     engine->runGameSeconds(0.5);
     EXPECT_EQ(touchImages(), 0u);
+}
+
+// The mark is drawn centred on the press wherever it falls: over the field, on a button, in the
+// banner strip below the game's layout, in a corner.
+TEST_F(Boost, TheTouchMarkIsDrawnAtTheFinger) {
+    Vec2 boost = speed->clickButton->gameObject().getComponent<RectTransform>()->worldRect().center();
+    for (Vec2 press : {Vec2{270, 880}, boost, Vec2{95, 85}, Vec2{300, 20}, Vec2{535, 955}, Vec2{4, 4}}) {
+        SCOPED_TRACE(testing::Message() << "press at " << press.x << ", " << press.y);
+        engine->input().pressPointer(press);
+        frames(1);
+        engine->input().releasePointer();
+        auto marks = engine->findComponents<AnimationCalls>();
+        ASSERT_FALSE(marks.empty());
+        Vec2 drawn = marks.back()->gameObject().getComponent<RectTransform>()->worldRect().center();
+        EXPECT_NEAR(drawn.x, press.x, 0.5f);
+        EXPECT_NEAR(drawn.y, press.y, 0.5f);
+        engine->runGameSeconds(0.5);
+    }
 }
 
 using Tutorial = test::GameFixture;
