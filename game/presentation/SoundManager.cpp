@@ -64,6 +64,8 @@ void SoundManager::SetMusicVolume(int32_t var) {
     if (!musicAudioSource) {
         return;
     }
+    fadeLevel_ = var == 1 ? 0.2f : 0;
+    fadeSilenced_ = var != 1;
     if (var == 1) {
         musicAudioSource->play();
         musicAudioSource->setVolume(0.2f);
@@ -91,22 +93,26 @@ Sequence SoundManager::LerpBetweenMusic(AudioSource* audioSource, ClipRef newCli
     if (!audioSource) {
         co_return;
     }
-    float initialVolume = audioSource->volume();
+    // The level is read again every frame: a music switch during the fade is what it ends in.
+    fadeLevel_ = audioSource->volume();
+    fadeSilenced_ = false;
     float timeElapsed = 0;
     while (timeElapsed < lerpDuration) {
-        audioSource->setVolume(initialVolume * (1 - std::clamp(timeElapsed / lerpDuration, 0.0f, 1.0f)));
+        audioSource->setVolume(fadeLevel_ * (1 - std::clamp(timeElapsed / lerpDuration, 0.0f, 1.0f)));
         timeElapsed += engine().time().deltaTime;
         co_await nextFrame();
     }
     audioSource->clip = newClip;
-    audioSource->play();
+    if (!fadeSilenced_) {
+        audioSource->play();
+    }
     timeElapsed = 0;
     while (timeElapsed < lerpDuration) {
-        audioSource->setVolume(initialVolume * std::clamp(timeElapsed / lerpDuration, 0.0f, 1.0f));
+        audioSource->setVolume(fadeLevel_ * std::clamp(timeElapsed / lerpDuration, 0.0f, 1.0f));
         timeElapsed += engine().time().deltaTime;
         co_await nextFrame();
     }
-    audioSource->setVolume(initialVolume);
+    audioSource->setVolume(fadeLevel_);
 }
 
 } // namespace lf

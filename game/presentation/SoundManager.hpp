@@ -47,6 +47,12 @@ protected:
 
 private:
     Sequence LerpBetweenMusic(AudioSource* audioSource, ClipRef newClip);
+
+    // The volume a running cross-fade leaves and returns to: the source's volume when it began,
+    // or the music setting's level once it is switched during the fade.
+    float fadeLevel_ = 0;
+    // The music was switched off during the fade: the new clip waits for it to be switched on.
+    bool fadeSilenced_ = false;
 };
 
 } // namespace lf

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/presentation/SoundManager.hpp"
 #include "game/presentation/UIManager.hpp"
 #include "support/GameFixture.hpp"
@@ -63,6 +64,30 @@ TEST_F(MusicDirectorTest, QuickSwitchesNeverLeaveTheMusicFadedOrWrong) {
     settle();
     EXPECT_EQ(music->clip, SoundManager::instance->mainMenuMusic) << "the last page's music";
     EXPECT_FLOAT_EQ(music->volume(), full) << "no fade is left half-way";
+}
+
+// A switch of the music setting in either half of a cross-fade is what the fade ends in.
+TEST_F(MusicDirectorTest, AMusicSwitchDuringACrossFadeIsWhatTheFadeEndsIn) {
+    engine->runGameSeconds(8);
+    settle();
+    struct Case {
+        bool switchOn;
+        double after; // seconds into the fade
+    };
+    int tab = 0;
+    for (auto [switchOn, after] : {Case{true, 0.2}, {true, 0.7}, {false, 0.2}, {false, 0.7}}) {
+        SCOPED_TRACE(std::string(switchOn ? "on" : "off") + " after " + std::to_string(after) + " s");
+        if ((engine->prefs().getInt("music") == 1) == switchOn) {
+            GameManager::instance->ToggleMusic();
+        }
+        openTab(tab);
+        tab = 1 - tab;
+        engine->runGameSeconds(after);
+        GameManager::instance->ToggleMusic();
+        settle();
+        EXPECT_EQ(music->isPlaying(), switchOn);
+        EXPECT_FLOAT_EQ(music->volume(), switchOn ? 0.2f : 0.0f);
+    }
 }
 
 TEST_F(MusicDirectorTest, TheVersusScreenAtTheStartIsAMenuScreen) {
