@@ -14,6 +14,7 @@
 #include "game/flow/PrefKeys.hpp"
 #include "game/rank/PlayerRankInfo.hpp"
 #include "game/rank/RankLadder.hpp"
+#include "kit/i18n/I18nManager.hpp"
 
 namespace lf {
 
@@ -26,6 +27,7 @@ constexpr float kCruiseSpeed = 1700;
 constexpr float kShiftSpeed = 100;
 constexpr Vec3 kGrownScale{1.3f, 1.3f, 1};
 constexpr const char* kPlayerName = "You";
+constexpr const char* kStillFirst = "STILL #1";
 
 PlayerRankInfo* record(const RectTransform* row) {
     return row ? row->gameObject().getComponent<PlayerRankInfo>() : nullptr;
@@ -206,11 +208,18 @@ void RankUIManager::setPlayerRow(int32_t rank) {
 }
 
 void RankUIManager::UpdatePlayerRank(int32_t var) {
-    if (updateRankText) {
-        updateRankText->text = signedChange(var);
-    }
     ++changesUnderway_;
     startSequence(RankChange(var));
+}
+
+void RankUIManager::writeChange(int32_t var) {
+    if (!updateRankText) {
+        return;
+    }
+    // The places really climbed or lost: a win near the top stops at first place.
+    int32_t change = playerRank - RankLadder::target(playerRank, var);
+    bool stillFirst = var >= 0 && change == 0 && playerRank == kTopRank;
+    updateRankText->text = stillFirst ? I18nManager::Translate(kStillFirst) : signedChange(change);
 }
 
 Sequence RankUIManager::RankChange(int32_t var) {
@@ -218,6 +227,7 @@ Sequence RankUIManager::RankChange(int32_t var) {
     while (scrolling_) {
         co_await waitUntil([this] { return !scrolling_; });
     }
+    writeChange(var);
     scrolling_ = true;
     giftPassed_ = false;
     Sequence scroll = var >= 0 ? ScrollUpAnimation(-var) : ScrollDownAnimation(-var);

@@ -66,8 +66,9 @@ public:
     // Hands out the rare character of a gift; empty: the character is only shown.
     std::function<void()> grantCharacterReward;
 
-    // Writes the change and scrolls by it: up for 0 or more, down otherwise. A change asked for
-    // while another is still running waits for it (and its gift) to finish.
+    // Scrolls by the change, up for 0 or more, down otherwise, and writes the places it really
+    // moves (a win stops at first place). A change asked for while another is still running waits
+    // for it (and its gift) to finish.
     void UpdatePlayerRank(int32_t var);
     // Entry point for the screen's buttons: hides the offer buttons and applies the change again.
     void UpdateRank();
@@ -96,6 +97,7 @@ private:
 
     // One rank change: the scroll, then the gift check, then the next-match buttons.
     Sequence RankChange(int32_t var);
+    void writeChange(int32_t var);
     Sequence ScrollUpAnimation(int32_t change);
     Sequence ScrollDownAnimation(int32_t change);
     Sequence ScrollAnimation(int32_t change, bool upward);

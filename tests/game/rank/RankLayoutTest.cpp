@@ -210,16 +210,27 @@ TEST_F(RankLayout, FirstVisitStoresTheStartingRankTwice) {
     }
 }
 
+// The label gives the places the player really moves: a win near the top stops at first place.
 TEST_F(RankLayout, TheChangeIsWrittenWithItsSign) {
     struct Case {
+        int stored;
         int change;
         const char* text;
     };
-    for (auto [change, text] : {Case{120, "+120"}, {0, "+0"}, {-120, "-120"}, {-159, "-159"}}) {
+    for (auto [stored, change, text] : {Case{20000, 120, "+120"},
+                                        {20000, 0, "+0"},
+                                        {20000, -120, "-120"},
+                                        {19000, -159, "-159"},
+                                        {60, 115, "+59"},
+                                        {2, 100, "+1"},
+                                        {1, 115, "STILL #1"},
+                                        {1, -120, "-120"}}) {
+        SCOPED_TRACE(std::to_string(stored) + " by " + std::to_string(change));
+        engine->prefs().setInt("PlayerRank", stored);
         start();
         RankUIManager& rank = endRun(change);
         EXPECT_EQ(rank.updateRank, change);
-        EXPECT_EQ(rank.updateRankText->text, text) << change;
+        EXPECT_EQ(rank.updateRankText->text, text);
     }
 }
 
