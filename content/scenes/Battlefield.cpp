@@ -11,6 +11,8 @@
 #include "game/enemy/AllEnemyMovementManager.hpp"
 #include "game/enemy/EnemySpawner.hpp"
 #include "game/enemy/SpeedController.hpp"
+#include "game/flow/KitRunHooks.hpp"
+#include "game/flow/StageRun.hpp"
 #include "game/flow/TutorialManager.hpp"
 #include "game/hero/AllHeroManager.hpp"
 #include "game/presentation/PopupSpacing.hpp"
@@ -100,7 +102,10 @@ void Battlefield::buildManagers() {
     roster = &engine_.createObject("AllHeroManager").addComponent<AllHeroManager>();
     roster->upgradeAttackSound = sounds_.upgrade;
     HeroRoster::build(engine_, *roster, sounds_, data_.heroes, stage_);
-    runUi = &engine_.createObject("InGameUIManager").addComponent<InGameUIManager>();
+    // The run comes right before its face, so it has begun when the face starts.
+    StageRun& run = engine_.createObject("StageRun").addComponent<StageRun>();
+    KitRunHooks::attach(run);
+    runUi = &engine_.createObject("InGameUIManager").addComponent<InGameUIManager>(run);
     runUi->int_pointsToClearTheStage = waves_.target;
     runUi->list_IncreaseEnemyLevelCosts = waves_.enemyLevelPrices;
     runUi->list_UpgradeAllAttacksLevelCosts = waves_.attackSpeedPrices;

@@ -262,10 +262,9 @@ RankScreens::Built RankScreens::build(Engine& engine, Transform& canvas, Transfo
     GameManager* manager = &game;
     if (menus.levelCompletePanel) {
         built.levelCompleteRank =
-            &buildRankScreen(engine, menus.levelCompletePanel->transform(), look, [manager] {
-                manager->IncrementLevel();
-                manager->Restart();
-            });
+            // The win already moved the stored stage on: the next match only restarts.
+            &buildRankScreen(engine, menus.levelCompletePanel->transform(), look,
+                             [manager] { manager->Restart(); });
         built.levelCompleteNextMatch =
             built.levelCompleteRank->nextMatchButton.front()->getComponent<Button>();
     }

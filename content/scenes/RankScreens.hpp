@@ -39,7 +39,7 @@ public:
         GameObject* versusPanel = nullptr;
         SetOpponentInfo* banner = nullptr;
         RankUIManager* levelCompleteRank = nullptr;
-        Button* levelCompleteNextMatch = nullptr; // raises the stage, then restarts
+        Button* levelCompleteNextMatch = nullptr; // restarts into the stage the win moved on to
         RankUIManager* gameOverRank = nullptr;
         Button* gameOverNextMatch = nullptr; // restarts the same stage
     };

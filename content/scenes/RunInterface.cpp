@@ -145,6 +145,10 @@ void RunInterface::buildNextStagePanel(Transform& canvas) {
     // The rank screen of the level-complete panel takes it from here to the next stage.
     ui_.button(panel.transform(), "NextStageButton", "NEXT STAGE", {0.5f, 0.5f}, {0, -100}, {300, 90},
                look_.accent, [game, panelObject] {
+                   // Only a running game is won: after GIVE UP the press does nothing.
+                   if (game->gameState != GameState::Running) {
+                       return;
+                   }
                    panelObject->setActive(false);
                    game->LevelComplete();
                });

@@ -13,9 +13,9 @@
 #include "engine/storage/PrefsStore.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/flow/PrefKeys.hpp"
+#include "game/flow/StageRun.hpp"
 #include "game/presentation/SoundManager.hpp"
 #include "game/presentation/UIManager.hpp"
-#include "game/rank/RankLadder.hpp"
 
 namespace lf {
 
@@ -43,6 +43,9 @@ void GameManager::onStart() {
     InitializePlayerPrefs();
     engine().haptics().setEnabled(engine().prefs().getInt(PrefKeys::vibration) != 0);
     uiManager->UpdateSettingButtonAtStart();
+    if (StageRun::instance) {
+        StageRun::instance->listen([this](const StageRun::Event& event) { heard(event); });
+    }
 }
 
 void GameManager::InitializePlayerPrefs() {
@@ -56,25 +59,32 @@ void GameManager::InitializePlayerPrefs() {
 }
 
 void GameManager::LevelComplete() {
-    if (gameState != GameState::Running) {
-        return;
+    // The run's end is committed by the run; the state, the end panel and the log follow its event.
+    if (gameState == GameState::Running && StageRun::instance) {
+        StageRun::instance->Win();
     }
-    updatePlayerRank = RankLadder::drawWinChange(engine().random());
-    gameState = GameState::LevelComplete;
-    engine().log().info("Level Complete....");
-    uiManager->StartLevelCompleteUIFlow();
-    soundManager->PlaySoundEffect(soundManager->levelCompleteSound, 1.0f);
 }
 
 void GameManager::GameOver() {
-    if (gameState != GameState::Running) {
+    if (gameState == GameState::Running && StageRun::instance) {
+        StageRun::instance->Lose();
+    }
+}
+
+void GameManager::heard(const StageRun::Event& event) {
+    using Kind = StageRun::Event::Kind;
+    if (event.kind != Kind::Won && event.kind != Kind::Lost) {
         return;
     }
-    updatePlayerRank = RankLadder::drawLossChange(engine().random());
-    gameState = GameState::GameOver;
-    engine().log().info("Gameover....");
-    uiManager->StartGameoverUIFlow();
-    soundManager->PlaySoundEffect(soundManager->gameoverSound, 0.5f);
+    bool won = event.kind == Kind::Won;
+    updatePlayerRank = event.rankChange;
+    gameState = won ? GameState::LevelComplete : GameState::GameOver;
+    engine().log().info(won ? "Level Complete...." : "Gameover....");
+    if (won) {
+        uiManager->StartLevelCompleteUIFlow();
+    } else {
+        uiManager->StartGameoverUIFlow();
+    }
 }
 
 void GameManager::Restart() {
@@ -91,10 +101,7 @@ Sequence GameManager::RestartSequence() {
 }
 
 void GameManager::IncrementLevel() {
-    PrefsStore& prefs = engine().prefs();
-    prefs.setInt(PrefKeys::sceneNumber, prefs.getInt(PrefKeys::sceneNumber) + 1);
-    prefs.setInt(PrefKeys::stageNumber, prefs.getInt(PrefKeys::stageNumber) + 1);
-    prefs.setInt(PrefKeys::ResetData, 1);
+    StageRun::advanceStage(engine().prefs());
     // The cleared stage and the move on are one step: the new numbers are on the disk before the
     // next scene writes the fresh run file.
     engine().saveNow();

@@ -4,13 +4,15 @@
 
 #include "engine/core/Component.hpp"
 #include "game/flow/GameState.hpp"
+#include "game/flow/StageRun.hpp"
 
 namespace lf {
 
 class UIManager;
 class SoundManager;
 
-// The stage scene's game flow: the game state, the end of a run and its rank change, the restart
+// The stage scene's game flow: the game state, the end of a run (asked of the scene's StageRun,
+// which commits it; the state, the log and the end panel follow the run's event), the restart
 // through the transition, the next stage's numbers and the three settings switches.
 // Scene singleton: one per stage scene, ended by the scene load that follows a restart.
 class GameManager : public Component {
@@ -25,6 +27,7 @@ public:
     UIManager* uiManager = nullptr;
     SoundManager* soundManager = nullptr;
 
+    // Ends the run as won or lost; only while the game is Running.
     void LevelComplete();
     void GameOver();
     // Plays the transition, frees memory and loads the boot scene.
@@ -45,6 +48,7 @@ protected:
 
 private:
     void InitializePlayerPrefs();
+    void heard(const StageRun::Event& event);
     int32_t flipped(const char* key) const;
     Sequence RestartSequence();
 };

@@ -11,6 +11,7 @@
 #include "game/flow/DataHolderFormat.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/StageEconomy.hpp"
+#include "game/flow/StageRun.hpp"
 #include "game/ui/InGameUIManager.hpp"
 
 namespace lf {
@@ -19,8 +20,12 @@ namespace {
 constexpr size_t kRecordBytesMax = 512;
 } // namespace
 
+void SaveSystem::SaveInGameData(StageRun& run) {
+    SaveInGameData(run.economy(), run.engine());
+}
+
 void SaveSystem::SaveInGameData(InGameUIManager& ui) {
-    SaveInGameData(ui.economy(), ui.engine());
+    SaveInGameData(ui.run());
 }
 
 void SaveSystem::SaveInGameData(const StageEconomy& economy, Engine& engine) {

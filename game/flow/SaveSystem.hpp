@@ -9,13 +9,16 @@ namespace lf {
 class Engine;
 class InGameUIManager;
 class StageEconomy;
+class StageRun;
 
-// The run file "inD" in the data folder: a stage economy's five run values as one DataHolder
-// record. Written whole (atomically) at every change, read once at the in-run UI's scene start.
+// The run file "inD" in the data folder: a stage run's five run values as one DataHolder record.
+// Written whole (atomically) at every change, read once when the run begins.
 class SaveSystem {
 public:
     static constexpr const char* kFileName = "inD";
 
+    static void SaveInGameData(StageRun& run);
+    // The run the in-run UI shows.
     static void SaveInGameData(InGameUIManager& ui);
     static void SaveInGameData(const StageEconomy& economy, Engine& engine);
     // A cleared store discards the file first; a missing or unreadable file is written from the

@@ -7,6 +7,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/storage/PrefsStore.hpp"
 #include "game/flow/PrefKeys.hpp"
+#include "game/flow/StageRun.hpp"
 
 namespace lf {
 
@@ -36,6 +37,15 @@ void SoundManager::onStart() {
     // A player who switched the music off expects silence at the next launch too.
     if (prefs.getInt(PrefKeys::music) != 1) {
         SetMusicVolume(0);
+    }
+    if (StageRun::instance) {
+        StageRun::instance->listen([this](const StageRun::Event& event) {
+            if (event.kind == StageRun::Event::Kind::Won) {
+                PlayLevelCompleteSound();
+            } else if (event.kind == StageRun::Event::Kind::Lost) {
+                PlayGameOverSound();
+            }
+        });
     }
 }
 

@@ -11,7 +11,8 @@ namespace lf {
 class AudioSource;
 
 // Plays the scene's sound effects on a primary source (a backup one while the primary is busy)
-// and its music; applies the sound and music settings. Scene singleton.
+// and its music; applies the sound and music settings; sounds the end of the scene's run.
+// Scene singleton.
 class SoundManager : public Component {
 public:
     static SoundManager* instance;

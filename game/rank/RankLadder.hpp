@@ -19,6 +19,8 @@ public:
 
     // Nobody stands above first place: rivals and the player never go past it.
     static constexpr int32_t kTopRank = 1;
+    // The rank of a player who has never finished a run.
+    static constexpr int32_t kNewPlayerRank = 20000;
     // Gift rows stand above the player only up to this rank, and below it up to the next one.
     static constexpr int32_t kGiftRowAboveLimit = 19999;
     static constexpr int32_t kGiftRowBelowLimit = 20000;

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/PrefKeys.hpp"
+#include "game/flow/StageRun.hpp"
 #include "game/rank/PlayerRankInfo.hpp"
 #include "game/rank/RankLadder.hpp"
 #include "kit/i18n/I18nManager.hpp"
@@ -80,6 +81,10 @@ void RankUIManager::layOut() {
     RankLadder stored = ladder();
     playerRank = stored.load(engine().prefs(), playerRank);
     lastRewardedRank = stored.lastRewardedRank;
+    // The run stored its new rank when it ended: the screen starts from where the run began.
+    if (StageRun::instance && StageRun::instance->outcome()) {
+        playerRank = StageRun::instance->outcome()->rankBefore;
+    }
 
     playerInfoPanels.clear();
     UpperRectTransforms.clear();
@@ -272,7 +277,8 @@ Sequence RankUIManager::ScrollAnimation(int32_t change, bool upward) {
 
     s.speed = kStartSpeed;
     s.target = RankLadder::target(playerRank, -change);
-    // Stored before anything moves, so leaving mid-scroll keeps the new rank.
+    // Stored before anything moves, so leaving mid-scroll keeps the new rank (a run's end has
+    // stored it already).
     RankLadder::storeRank(engine().prefs(), s.target);
     co_await endOfFrame();
 

@@ -36,7 +36,8 @@ public:
     static RankUIManager* instance;
 
     // -----Fixed Variables-----
-    int32_t playerRank = 20000; // starting rank of a new player; afterwards the rank shown on "You"
+    int32_t playerRank =
+        RankLadder::kNewPlayerRank; // starting rank of a new player; afterwards the rank shown on "You"
     GameObject* fakeInfoPanelObject = nullptr; // hidden rival row; its position is the player's slot
     Template fakeInfoPanelTemplate;            // builds rival rows like it, under its parent
     GameObject* playerInfoPanel = nullptr;     // the player's row, in the same container

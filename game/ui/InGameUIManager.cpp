@@ -2,8 +2,6 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/TemplatePool.hpp"
-#include "engine/platform/Log.hpp"
-#include "engine/storage/DataFolder.hpp"
 #include "engine/storage/PrefsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -12,10 +10,7 @@
 #include "game/enemy/EnemySpawner.hpp"
 #include "game/flow/CompactNumber.hpp"
 #include "game/flow/PrefKeys.hpp"
-#include "game/flow/SaveSystem.hpp"
-#include "game/flow/StoredValueRepair.hpp"
 #include "game/hero/AllHeroManager.hpp"
-#include "kit/core/BKManager.hpp"
 #include "kit/i18n/I18nManager.hpp"
 
 namespace lf {
@@ -60,18 +55,9 @@ void InGameUIManager::showStageLabel() {
 void InGameUIManager::onStart() {
     instance_EnemySpawner = EnemySpawner::instance;
     instance_AllHeroManager = AllHeroManager::instance;
-    PrefsStore& prefs = engine().prefs();
     showStageLabel();
-    // A store lost to damage has no "ResetData" either, but the run file beside it is the player's.
-    bool lostFlag = !prefs.hasKey(PrefKeys::ResetData) && prefs.damagedAtLoad();
-    if ((!prefs.hasKey(PrefKeys::ResetData) && !lostFlag) || prefs.getInt(PrefKeys::ResetData) == 1) {
-        ResetData();
-        prefs.setInt(PrefKeys::ResetData, 0);
-    }
-    LoadData();
-    // The markers that say the run file belongs to this stage ("ResetData", "inD") are written
-    // with it, not seconds later: a kill in between would discard or reset the saved run.
-    prefs.flush();
+    // Normally begun by its own scene start just before; a run built without one begins here.
+    run_.Begin();
     if (instance_EnemySpawner) {
         instance_EnemySpawner->SetEnemyLevel(int_CurrentEnemyLevel);
     }
@@ -104,10 +90,6 @@ void InGameUIManager::show(const StageEconomy::Change& change) {
         break;
     case Kind::Reset:
         break;
-    }
-    // A restored level is what the file already holds; everything else is written at once.
-    if (change.kind != Kind::LevelSet) {
-        SaveSystem::SaveInGameData(*this);
     }
 }
 
@@ -209,44 +191,12 @@ void InGameUIManager::ActivateNextStagePanel() {
     setActive(NextStagePanel, true);
 }
 
-void InGameUIManager::ResetData() {
-    economy_.reset();
-    int32_t stage = engine().prefs().getInt(PrefKeys::stageNumber);
-    if (BKManager* kit = BKManager::instance) {
-        if (stage != 1) {
-            kit->OnGameFinished(true, 0);
-        }
-        kit->OnGameStarted(stage);
-    }
-}
-
 void InGameUIManager::SaveData() {
-    SaveSystem::SaveInGameData(*this);
+    run_.Save();
 }
 
 void InGameUIManager::LoadData() {
-    auto record = SaveSystem::LoadInGameData(engine(), economy_);
-    if (!record) {
-        return;
-    }
-    Log& log = engine().log();
-    const std::string file = "The run file " + engine().dataFolder().path(SaveSystem::kFileName).string();
-    auto track = [&](const char* name, int32_t level, UpgradeTrack t) {
-        return StoredValueRepair::clamp(log, file, name, level, 0,
-                                        static_cast<int32_t>(economy_.prices(t).size()));
-    };
-    DataHolder repaired = *record;
-    repaired.int_CoinCount =
-        StoredValueRepair::clamp(log, file, "coins", record->int_CoinCount, 0, INT32_MAX);
-    repaired.int_CurrentAddHeroesLevel =
-        track("hero level", record->int_CurrentAddHeroesLevel, UpgradeTrack::NewHero);
-    repaired.int_CurrentEnemyLevel =
-        track("enemy level", record->int_CurrentEnemyLevel, UpgradeTrack::EnemyLevel);
-    repaired.int_CurrentUpgradeAllAttacksLevel =
-        track("attack level", record->int_CurrentUpgradeAllAttacksLevel, UpgradeTrack::AttackSpeed);
-    repaired.int_currentPoints =
-        StoredValueRepair::clamp(log, file, "points", record->int_currentPoints, 0, INT32_MAX);
-    economy_.restore(repaired);
+    run_.Load();
 }
 
 void InGameUIManager::InstantiateImageAtTouch_Animation(Vec2 touchPosition) {

@@ -10,6 +10,7 @@
 #include "engine/core/Template.hpp"
 #include "engine/core/TemplatePool.hpp"
 #include "game/flow/StageEconomy.hpp"
+#include "game/flow/StageRun.hpp"
 
 namespace lf {
 
@@ -20,16 +21,19 @@ class GameObject;
 class EnemySpawner;
 class AllHeroManager;
 
-// The in-run interface of a stage: shows its StageEconomy (coins, the three upgrade tracks
-// with their labels and buttons, the stage progress bar and the next-stage panel) and forwards the
-// operations of its buttons and callers to it; every change it hears of is shown and written to the
-// run file at once. Also places the touch images. The run-value fields are views into the economy.
-// Scene singleton.
+// The in-run interface of a stage, a face over its StageRun: shows the run's economy (coins, the
+// three upgrade tracks with their labels and buttons, the stage progress bar and the next-stage
+// panel) and forwards the operations of its buttons and callers to it; the run saves every change.
+// Also places the touch images. The run-value fields are views into the run's economy.
+// Scene singleton, built after its run.
 class InGameUIManager : public Component {
 private:
-    StageEconomy economy_; // declared first: the run-value fields below refer into it
+    StageRun& run_; // declared first: the run-value fields below refer into its economy
+    StageEconomy& economy_;
 
 public:
+    explicit InGameUIManager(StageRun& run) : run_(run), economy_(run.economy()) {}
+
     static InGameUIManager* instance;
     // The economy of the current scene's in-run UI, if there is one.
     static StageEconomy* sceneEconomy() { return instance ? &instance->economy_ : nullptr; }
@@ -70,6 +74,7 @@ public:
     std::vector<int32_t>& list_AddHeroesLevelCosts = economy_.prices(UpgradeTrack::NewHero);
     int32_t& int_CurrentAddHeroesLevel = economy_.levelField(UpgradeTrack::NewHero);
 
+    StageRun& run() { return run_; }
     StageEconomy& economy() { return economy_; }
     const StageEconomy& economy() const { return economy_; }
 
@@ -113,7 +118,6 @@ private:
     void SetMaxValueOfStageSlider(int32_t maxValue);
     void SetSliderTextNSlider(int32_t currentPoints, int32_t maxPoints);
     void ActivateNextStagePanel();
-    void ResetData();
     // "STAGE" in the current language and the stored stage number.
     void showStageLabel();
 

@@ -99,21 +99,21 @@ TEST_F(GameFlow, OnlyTheFirstEndOfARunCounts) {
     EXPECT_EQ(effects.lastOneShotClip(), SoundManager::instance->levelCompleteSound.get());
 }
 
-TEST_F(GameFlow, RankChangeDrawsCoverTheirWholeRanges) {
+TEST_F(GameFlow, ARunEndsOnceEvenWhenTheGameRunsAgain) {
     boot();
     GameManager& gm = *GameManager::instance;
-    int lowest = 1000, highest = -1000;
-    for (int i = 0; i < 400; ++i) {
-        gm.gameState = GameState::Running;
-        gm.GameOver();
-        lowest = std::min(lowest, gm.updatePlayerRank);
-        highest = std::max(highest, gm.updatePlayerRank);
-    }
-    EXPECT_EQ(lowest, -159);
-    EXPECT_EQ(highest, -100);
+    gm.GameOver();
     EXPECT_EQ(gm.gameState, GameState::GameOver);
+    EXPECT_LE(gm.updatePlayerRank, -100);
+    EXPECT_GE(gm.updatePlayerRank, -159);
+    int stored = prefs().getInt("PlayerRank");
     gm.StartTheGame();
     EXPECT_EQ(gm.gameState, GameState::Running);
+    gm.GameOver();
+    gm.LevelComplete();
+    EXPECT_EQ(gm.gameState, GameState::Running) << "the ended run refuses a second end";
+    EXPECT_EQ(prefs().getInt("PlayerRank"), stored);
+    EXPECT_EQ(prefs().getInt("stageNumber"), 1);
 }
 
 TEST_F(GameFlow, AddCoinCountsInTheSceneOnly) {

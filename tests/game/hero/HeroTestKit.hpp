@@ -14,6 +14,7 @@
 #include "engine/core/Weak.hpp"
 #include "game/enemy/AllEnemyMovementManager.hpp"
 #include "game/enemy/EnemySpawner.hpp"
+#include "game/flow/StageRun.hpp"
 #include "game/hero/AllHeroManager.hpp"
 #include "game/hero/HeroAttackManager.hpp"
 #include "game/presentation/SoundManager.hpp"
@@ -83,7 +84,8 @@ protected:
     }
 
     InGameUIManager& addRunUi(std::vector<int32_t> heroPrices, std::vector<int32_t> attackPrices) {
-        runUi = &engine->createObject("InGameUIManager").addComponent<InGameUIManager>();
+        StageRun& run = engine->createObject("StageRun").addComponent<StageRun>();
+        runUi = &engine->createObject("InGameUIManager").addComponent<InGameUIManager>(run);
         runUi->list_AddHeroesLevelCosts = std::move(heroPrices);
         runUi->list_UpgradeAllAttacksLevelCosts = std::move(attackPrices);
         return *runUi;

@@ -28,6 +28,7 @@ TEST(RankLadderTest, AWinClimbsItsChangeButNeverPastFirstPlaceAndALossDrops) {
 TEST(RankLadderTest, ARunChangesTheRankByOneHundredToOneHundredAndFiftyNinePlaces) {
     Random random(3);
     std::set<int32_t> wins;
+    std::set<int32_t> losses;
     for (int i = 0; i < 2000; ++i) {
         int32_t win = RankLadder::drawWinChange(random);
         int32_t loss = RankLadder::drawLossChange(random);
@@ -36,8 +37,10 @@ TEST(RankLadderTest, ARunChangesTheRankByOneHundredToOneHundredAndFiftyNinePlace
         ASSERT_LE(-loss, 159);
         ASSERT_GE(-loss, 100);
         wins.insert(win);
+        losses.insert(loss);
     }
     EXPECT_EQ(wins.size(), 60u) << "every change from 100 to 159 comes up";
+    EXPECT_EQ(losses.size(), 60u) << "every change from -100 to -159 comes up";
 }
 
 TEST(RankLadderTest, TheShownRankCountsToTheNewOneInTenSeconds) {

@@ -200,10 +200,11 @@ TEST_F(RankLayout, FirstVisitStoresTheStartingRankTwice) {
         }
         start();
         if (c.sceneRank) {
-            built.levelCompleteRank->playerRank = *c.sceneRank;
+            StageRun::instance->newPlayerRank = *c.sceneRank;
         }
         RankUIManager& rank = endRun(120);
-        EXPECT_EQ(engine->prefs().getInt("PlayerRank"), c.expectedRank) << "not yet the new rank";
+        EXPECT_EQ(engine->prefs().getInt("PlayerRank"), c.expectedRank - 120)
+            << "the run stores its new rank when it ends";
         EXPECT_EQ(engine->prefs().getInt("lastRewardedRank"), c.expectedRewarded);
         EXPECT_EQ(rank.playerRank, c.expectedRank);
         EXPECT_EQ(rank.lastRewardedRank, c.expectedRewarded);

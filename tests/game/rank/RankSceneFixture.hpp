@@ -12,6 +12,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/StageRun.hpp"
 #include "game/presentation/SoundManager.hpp"
 #include "game/presentation/UIManager.hpp"
 #include "game/rank/PlayerRankInfo.hpp"
@@ -56,7 +57,7 @@ inline std::string describe(const std::vector<RowView>& rows) {
     return s;
 }
 
-// A bare stage scene: the game flow's managers, a canvas with the two end panels and the rank and
+// A bare stage scene: the game flow's managers and its run, a canvas with the two end panels and the rank and
 // versus screens built into it exactly as a stage builds them.
 class RankSceneFixture : public EngineFixture {
 protected:
@@ -69,6 +70,7 @@ protected:
         auto& manager = e.createObject("GameManager").addComponent<GameManager>();
         auto& menus = e.createObject("UIManager").addComponent<UIManager>();
         e.createObject("SoundManager").addComponent<SoundManager>();
+        e.createObject("StageRun").addComponent<StageRun>();
         UiFactory ui(e);
         Transform& canvas = ui.canvas("Canvas", 0).transform();
         GameObject& page = e.createObject("BattlePage", &canvas);

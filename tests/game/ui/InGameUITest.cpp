@@ -150,15 +150,15 @@ TEST_F(RunEconomy, ARunResumesAfterARelaunchAndTheNextStageStartsFresh) {
     EXPECT_EQ(run().int_CoinCount, 3);
     EXPECT_EQ(run().txt_CurrentStageProgressSlider->text,
               "0/" + InGameUIManager::FormatNumber(run().int_pointsToClearTheStage));
-    EXPECT_EQ(BKManager::instance->gamesFinished(), 0) << "the kit forgets an open game across a relaunch";
+    EXPECT_EQ(BKManager::instance->gamesFinished(), 1) << "the resumed stage was reported, so its win counts";
     EXPECT_EQ(BKManager::instance->currentLevel(), 4);
 }
 
-TEST_F(RunEconomy, TheKitHearsOfTheEndOfAStageWhenTheNextBegins) {
+TEST_F(RunEconomy, AWinPaysTheRankOnceAndTheKitCountsBothStages) {
     boot();
     run().SetStageSliderCurrentProgressUI(run().int_pointsToClearTheStage);
     frames(1);
-    int rankBefore = prefs().getInt("PlayerRank", 20000); // stored when the rank screen first shows
+    int rankBefore = prefs().getInt("PlayerRank", 20000); // stored when the run first ends
     playToTheNextStage();
     int gain = rankBefore - prefs().getInt("PlayerRank");
     EXPECT_GE(gain, 100);
