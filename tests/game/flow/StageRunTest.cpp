@@ -116,7 +116,8 @@ TEST_F(StageRunFlow, GivingUpRecordsOneLossAndTheRetryOpensANewGame) {
 
     clearTheStage();
     ASSERT_TRUE(press("NextStageButton"));
-    EXPECT_EQ(games(), (std::vector<std::string>{"5 LOSE", "5 WIN"})) << "the loss is never reported as a win";
+    EXPECT_EQ(games(), (std::vector<std::string>{"5 LOSE", "5 WIN"}))
+        << "the loss is never reported as a win";
     EXPECT_EQ(session().nb_win, 1);
     EXPECT_EQ(session().nb_lose, 1);
     restartThroughNextMatch();
