@@ -35,13 +35,12 @@ std::string shownList(const std::vector<std::string>& list) {
     return json(list).dump();
 }
 
-// A long value in a message is cut, so that one bad value stays one short line.
-std::string excerpt(const json& value) {
-    std::string text = value.dump();
+} // namespace
+
+std::string DataEntry::excerpt(const json& value) {
+    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
     return text.size() > 40 ? text.substr(0, 37) + "..." : text;
 }
-
-} // namespace
 
 DataEntry::DataEntry(const json& document, std::string file, Log& log)
     : DataEntry(document.is_object() ? document : emptyObject(), std::move(file), "", log) {}

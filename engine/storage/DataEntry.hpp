@@ -24,6 +24,9 @@ public:
     // The top object of a document read by DataFile (a null document reads as an empty object).
     DataEntry(const nlohmann::json& document, std::string file, Log& log);
 
+    // A value as a message shows it: a long one is cut, so that one bad value stays one short line.
+    static std::string excerpt(const nlohmann::json& value);
+
     const std::string& file() const { return file_; }
     // Where this object sits in the file, e.g. "stages[2].enemyLevels[0]"; empty for the top.
     const std::string& where() const { return where_; }

@@ -11,6 +11,26 @@ namespace lf {
 
 using nlohmann::json;
 
+namespace {
+
+// What a well-formed document holds instead of an object, as a designer would say it.
+std::string kindOf(const json& j) {
+    switch (j.type()) {
+    case json::value_t::array:
+        return "a JSON array";
+    case json::value_t::string:
+        return "a JSON text";
+    case json::value_t::boolean:
+        return "a JSON true or false";
+    case json::value_t::null:
+        return "a JSON null";
+    default:
+        return "a JSON number";
+    }
+}
+
+} // namespace
+
 json DataFile::read(const std::filesystem::path& file, Log& log) {
     std::error_code ec;
     auto status = std::filesystem::status(file, ec);
@@ -48,8 +68,12 @@ json DataFile::read(const std::filesystem::path& file, Log& log) {
                   " levels: " + file.string());
         return {};
     }
-    if (j.is_discarded() || !j.is_object()) {
+    if (j.is_discarded()) {
         log.error("Content file is not valid JSON: " + file.string());
+        return {};
+    }
+    if (!j.is_object()) {
+        log.error("Content file holds " + kindOf(j) + " where an object belongs: " + file.string());
         return {};
     }
     return j;

@@ -10,6 +10,7 @@
 #include "kit/analytics/RequestManager.hpp"
 #include "kit/analytics/SessionData.hpp"
 #include "kit/core/BKConfig.hpp"
+#include "kit/core/BKConfigReader.hpp"
 #include "kit/core/BKDataManager.hpp"
 #include "kit/core/BKManager.hpp"
 #include "kit/core/MmpManager.hpp"
@@ -22,21 +23,6 @@ constexpr Color kTransparent{0, 0, 0, 0};
 constexpr Color kOpaqueWhite{1, 1, 1, 1};
 constexpr const char* kBannerPlacement = "MY_BANNER_PLACEMENT";
 constexpr float kLoadRetrySeconds = 2;
-
-bool isHostName(std::string_view host) {
-    if (host.empty() || host.size() > 253 || host.front() == '.' || host.back() == '.' ||
-        host.front() == '-' || host.find("..") != std::string_view::npos) {
-        return false;
-    }
-    for (char c : host) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                     c == '-';
-        if (!plain) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The SDK outlives the kit; its notifications must not reach a controller that is gone.
 template <class F> auto whileAlive(std::weak_ptr<GameObject> alive, F handler) {
@@ -58,13 +44,7 @@ const std::function<void()>& consentFlowDone() {
 
 } // namespace
 
-std::string AdsManager::DATA_PRIVACY_URL = AdsManager::privacyUrlFor(AdsManager::kDefaultPrivacyHost);
-
-std::string AdsManager::privacyUrlFor(std::string_view host) {
-    // The host comes from a data file; anything but a plain host name could point the address elsewhere.
-    std::string_view safe = isHostName(host) ? host : kDefaultPrivacyHost;
-    return "https://" + std::string(safe) + "/privacy-policy";
-}
+std::string AdsManager::DATA_PRIVACY_URL = std::string(BKConfig::kDefaultPrivacyPolicyUrl);
 
 AdMediation& AdsManager::sdk() const {
     return engine().adMediation();
@@ -88,12 +68,7 @@ std::string AdsManager::GetBannerKey() const {
 
 void AdsManager::onCreate() {
     registerIn(&BKManager::adsManager);
-    const std::string& host = config().privacyHost;
-    DATA_PRIVACY_URL = privacyUrlFor(host);
-    if (!host.empty() && !isHostName(host)) {
-        engine().log().error("kit.json: privacyHost is not a host name; the privacy page stays " +
-                             DATA_PRIVACY_URL);
-    }
+    DATA_PRIVACY_URL = config().privacyPolicyUrl;
     if (iBanner) {
         iBanner->gameObject().setActive(false);
     }
@@ -227,6 +202,11 @@ void AdsManager::HideBanner(bool hide) {
 void AdsManager::DisplayGDPR() {
     if (sdk().sdkConfiguration().consentFlowUserGeography == ConsentFlowGeography::Gdpr) {
         sdk().showConsentFlowForExistingUser(consentFlowDone());
+        return;
+    }
+    // The address is public and writable; whatever it was set to, only a secure web page opens.
+    if (!BKConfigReader::isHttpsAddress(DATA_PRIVACY_URL)) {
+        engine().log().error("The privacy page's address is not an https:// address; nothing opened");
         return;
     }
     engine().device().openUrl(DATA_PRIVACY_URL);

@@ -22,11 +22,9 @@ class BKConfig;
 // runs on unscaled time so it keeps going meanwhile.
 class AdsManager : public BaseManager {
 public:
-    // The publisher's privacy-policy page, opened outside consent regions.
+    // The publisher's privacy-policy page, opened outside consent regions: the configuration's
+    // privacyPolicyUrl from the controller's creation on.
     static std::string DATA_PRIVACY_URL;
-    static constexpr std::string_view kDefaultPrivacyHost = "privacy.toolbelt-games.example";
-    // "https://" + host + "/privacy-policy"; a host that is not a plain host name gives the default.
-    static std::string privacyUrlFor(std::string_view host);
 
     bool isConsentFlowShown = false;
     int consentFlowStatus = 0;

@@ -3,13 +3,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/platform/AdMediation.hpp"
 
 namespace lf {
+
+class BKConfigReader;
 
 // A fault a tester forces on the house network for one run.
 enum class HouseAdFault { None, Load, Display, NeverInit };
@@ -32,8 +31,8 @@ struct HouseAdSettings {
     double rewardedRevenue = 0.025;
     HouseAdFault fault = HouseAdFault::None;
 
-    // Members absent or of the wrong kind keep their defaults; each such problem is described.
-    static HouseAdSettings fromJson(const nlohmann::json& member, std::vector<std::string>& problems);
+    // Members absent or refused keep their defaults; each refusal is one line.
+    static HouseAdSettings read(const BKConfigReader& member);
     // "load", "display" or "never-init".
     static std::optional<HouseAdFault> parseFault(std::string_view text);
 };

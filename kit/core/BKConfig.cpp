@@ -1,12 +1,12 @@
 #include "kit/core/BKConfig.hpp"
 
-#include <algorithm>
-#include <functional>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.hpp"
 #include "engine/storage/DataFile.hpp"
+#include "kit/core/BKConfigReader.hpp"
 
 namespace lf {
 
@@ -14,119 +14,81 @@ using nlohmann::json;
 
 namespace {
 
-struct Member {
-    const char* name;
-    // False when the value has the wrong shape; the field is left as it was.
-    std::function<bool(const json&, BKConfig&)> read;
-};
+// Longest texts the kit takes from the file: each is stored, shown or sent, and the store and
+// the outbox have size caps of their own.
+constexpr size_t kNameLength = 64;
+constexpr size_t kIdLength = 128;
+constexpr size_t kAddressLength = 2048;
+constexpr size_t kMostSamples = 32;
+constexpr double kLongestInterval = 86400;
 
-template <class T> bool readAs(const json& j, T& out) {
-    if constexpr (std::is_same_v<T, bool>) {
-        if (!j.is_boolean()) {
-            return false;
-        }
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!j.is_string()) {
-            return false;
-        }
-    } else if constexpr (std::is_same_v<T, float>) {
-        if (!j.is_number()) {
-            return false;
-        }
-    } else if constexpr (std::is_same_v<T, uint32_t>) {
-        if (!j.is_number_unsigned()) {
-            return false;
-        }
-    }
-    out = j.get<T>();
-    return true;
-}
-
-bool readStrings(const json& j, std::vector<std::string>& out) {
-    if (!j.is_array()) {
-        return false;
-    }
-    std::vector<std::string> values;
-    for (const json& item : j) {
-        if (!item.is_string()) {
-            return false;
-        }
-        values.push_back(item.get<std::string>());
-    }
-    out = std::move(values);
-    return true;
-}
-
-bool readLogCategories(const json& j, BKLogCategories& out) {
-    static const std::pair<const char*, BKLogCategories> kNames[] = {
-        {"TBResourceLoad", BKLogCategories::TBResourceLoad},
-        {"TBRequests", BKLogCategories::TBRequests},
-        {"AdMediation", BKLogCategories::AdMediation},
-    };
-    if (!j.is_array()) {
-        return false;
+BKLogCategories readLogCategories(const BKConfigReader& file, BKLogCategories fallback) {
+    static const std::vector<std::string_view> kNames = {"TBResourceLoad", "TBRequests", "AdMediation"};
+    static const BKLogCategories kFlags[] = {BKLogCategories::TBResourceLoad, BKLogCategories::TBRequests,
+                                             BKLogCategories::AdMediation};
+    auto picked = file.choices("activeLogs", kNames);
+    if (!picked) {
+        return fallback;
     }
     BKLogCategories set = BKLogCategories::None;
-    for (const json& item : j) {
-        auto it = std::find_if(std::begin(kNames), std::end(kNames),
-                               [&](const auto& n) { return item.is_string() && item == n.first; });
-        if (it == std::end(kNames)) {
-            return false;
-        }
-        set = set | it->second;
+    for (size_t i : *picked) {
+        set = set | kFlags[i];
     }
-    out = set;
-    return true;
-}
-
-template <auto Field> Member plain(const char* name) {
-    return {name, [](const json& j, BKConfig& c) { return readAs(j, c.*Field); }};
+    return set;
 }
 
 } // namespace
 
 BKConfig BKConfig::fromJson(const json& j, std::string_view fileName, Log& log) {
     BKConfig c;
-    const std::vector<Member> members = {
-        plain<&BKConfig::gameBkId>("gameBkId"),
-        plain<&BKConfig::ABVersion>("ABVersion"),
-        plain<&BKConfig::ABForcedSample>("ABForcedSample"),
-        {"ABSamples", [](const json& v, BKConfig& c) { return readStrings(v, c.ABSamples); }},
-        plain<&BKConfig::ABDebugLog>("ABDebugLog"),
-        plain<&BKConfig::UseBanners>("UseBanners"),
-        plain<&BKConfig::transparentBannerBackground_>("TransparentBannerBackground"),
-        plain<&BKConfig::InterstitialInterval>("InterstitialInterval"),
-        plain<&BKConfig::rewardedResetDelay>("rewardedResetDelay"),
-        {"activeLogs", [](const json& v, BKConfig& c) { return readLogCategories(v, c.activeLogs); }},
-        plain<&BKConfig::IosInterstitial>("IosInterstitial"),
-        plain<&BKConfig::IosRewarded>("IosRewarded"),
-        plain<&BKConfig::IosBanner>("IosBanner"),
-        plain<&BKConfig::AndroidInterstitial>("AndroidInterstitial"),
-        plain<&BKConfig::AndroidRewarded>("AndroidRewarded"),
-        plain<&BKConfig::AndroidBanner>("AndroidBanner"),
-        plain<&BKConfig::MmpAttribution>("MmpAttribution"),
-        plain<&BKConfig::debugPassword>("debugPassword"),
-        plain<&BKConfig::analyticsBaseUrl>("analyticsBaseUrl"),
-        plain<&BKConfig::privacyHost>("privacyHost"),
-    };
-    if (!j.is_object()) {
-        return c;
+    BKConfigReader file(j, std::string(fileName), log);
+    c.gameBkId = file.text("gameBkId", c.gameBkId, kNameLength);
+    c.ABVersion = static_cast<uint32_t>(file.whole("ABVersion", c.ABVersion, 0, UINT32_MAX));
+    c.ABForcedSample = file.text("ABForcedSample", c.ABForcedSample, kNameLength);
+    // "control" is the control group's own name; a sample of that name would be drawn twice.
+    c.ABSamples = file.names("ABSamples", kNameLength, kMostSamples, {"control"});
+    c.ABDebugLog = file.flag("ABDebugLog", c.ABDebugLog);
+    c.UseBanners = file.flag("UseBanners", c.UseBanners);
+    c.transparentBannerBackground_ = file.flag("TransparentBannerBackground", c.transparentBannerBackground_);
+    c.InterstitialInterval =
+        static_cast<float>(file.number("InterstitialInterval", c.InterstitialInterval, 0, kLongestInterval));
+    c.rewardedResetDelay = file.flag("rewardedResetDelay", c.rewardedResetDelay);
+    c.activeLogs = readLogCategories(file, c.activeLogs);
+    c.IosInterstitial = file.text("IosInterstitial", c.IosInterstitial, kIdLength);
+    c.IosRewarded = file.text("IosRewarded", c.IosRewarded, kIdLength);
+    c.IosBanner = file.text("IosBanner", c.IosBanner, kIdLength);
+    c.AndroidInterstitial = file.text("AndroidInterstitial", c.AndroidInterstitial, kIdLength);
+    c.AndroidRewarded = file.text("AndroidRewarded", c.AndroidRewarded, kIdLength);
+    c.AndroidBanner = file.text("AndroidBanner", c.AndroidBanner, kIdLength);
+    c.MmpAttribution = file.flag("MmpAttribution", c.MmpAttribution);
+    c.debugPassword =
+        file.secret("debugPassword", c.debugPassword, kIdLength, "none: the debug window stays locked");
+    c.analyticsBaseUrl = file.text("analyticsBaseUrl", c.analyticsBaseUrl, kAddressLength);
+    c.privacyPolicyUrl = file.httpsAddress("privacyPolicyUrl", c.privacyPolicyUrl, kAddressLength);
+    if (auto houseAds = file.object("houseAds")) {
+        c.houseAds = HouseAdSettings::read(*houseAds);
     }
-    for (const Member& m : members) {
-        auto it = j.find(m.name);
-        if (it != j.end() && !m.read(*it, c)) {
-            // The value itself is left out: the password must never reach the log.
-            log.error(std::string(fileName) + ": member '" + m.name +
-                      "' has the wrong type; using its default");
-        }
-    }
-    if (auto it = j.find("houseAds"); it != j.end()) {
-        std::vector<std::string> problems;
-        c.houseAds = HouseAdSettings::fromJson(*it, problems);
-        for (const std::string& problem : problems) {
-            log.error(std::string(fileName) + ": houseAds: " + problem + "; using its default");
-        }
-    }
+    file.reportUnknown({"gameBkId",
+                        "ABVersion",
+                        "ABForcedSample",
+                        "ABSamples",
+                        "ABDebugLog",
+                        "UseBanners",
+                        "TransparentBannerBackground",
+                        "InterstitialInterval",
+                        "rewardedResetDelay",
+                        "activeLogs",
+                        "IosInterstitial",
+                        "IosRewarded",
+                        "IosBanner",
+                        "AndroidInterstitial",
+                        "AndroidRewarded",
+                        "AndroidBanner",
+                        "MmpAttribution",
+                        "debugPassword",
+                        "analyticsBaseUrl",
+                        "privacyPolicyUrl",
+                        "houseAds"});
     return c;
 }
 

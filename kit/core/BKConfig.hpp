@@ -21,6 +21,8 @@ class BKConfig {
 public:
     // The kit version shown in the settings panel and reported by the analytics.
     static constexpr std::string_view VERSION = "2.5.0";
+    static constexpr std::string_view kDefaultPrivacyPolicyUrl =
+        "https://privacy.toolbelt-games.example/privacy-policy";
 
     std::string gameBkId;
     uint32_t ABVersion = 1;
@@ -38,15 +40,16 @@ public:
     std::string debugPassword;
     // The games service's base address; empty sends nothing.
     std::string analyticsBaseUrl;
-    // Host of the publisher's privacy-policy page.
-    std::string privacyHost;
+    // The publisher's privacy-policy page; only an https address is taken.
+    std::string privacyPolicyUrl = std::string(kDefaultPrivacyPolicyUrl);
     // How the house ad network behaves, for testers.
     HouseAdSettings houseAds;
 
     bool TransparentBannerBackground() const { return transparentBannerBackground_; }
 
-    // Reads the file; a missing or malformed file or member is logged in one line naming the file
-    // and the member, and the defaults stay for what could not be read.
+    // Reads the file; a missing or malformed file is one line naming it, and each member refused
+    // (wrong kind, too long, out of range, a bad sample name) one line naming the member and the
+    // value used instead; the defaults stay for what could not be read.
     static BKConfig load(const std::filesystem::path& file, Log& log);
     static BKConfig fromJson(const nlohmann::json& j, std::string_view fileName, Log& log);
 

@@ -49,7 +49,10 @@ TEST(DataFileTest, AnythingButASmallFlatEnoughObjectIsOneLineNamingTheFileAndRea
          "Content file nests deeper than 24 levels: "},
         {"truncated", [](auto& p) { std::ofstream(p) << "{\"stages\": [1, 2"; },
          "Content file is not valid JSON: "},
-        {"not an object", [](auto& p) { std::ofstream(p) << "[1, 2]"; }, "Content file is not valid JSON: "},
+        {"an array, not an object", [](auto& p) { std::ofstream(p) << "[1, 2]"; },
+         "Content file holds a JSON array where an object belongs: "},
+        {"a text, not an object", [](auto& p) { std::ofstream(p) << "\"stages\""; },
+         "Content file holds a JSON text where an object belongs: "},
         {"empty", [](auto& p) { std::ofstream{p}; }, "Content file is not valid JSON: "},
     };
     auto dir = test::freshTempDir();

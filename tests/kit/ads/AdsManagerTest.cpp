@@ -481,7 +481,7 @@ TEST_F(AdsTest, GdprUsersGetTheConsentFlowAndEveryoneElseThePrivacyPage) {
                           Case{ConsentFlowGeography::Unknown, false}}) {
         relaunch();
         journal.clear();
-        config.privacyHost = "games.example";
+        config.privacyPolicyUrl = "https://games.example/privacy-policy";
         launchAds();
         sdk->configuration.consentFlowUserGeography = c.geography;
         ads->DisplayGDPR();
@@ -516,18 +516,20 @@ TEST_F(AdsTest, TheTwentiethLaunchEventIsSentWhenTheHouseNetworkStarts) {
     EXPECT_EQ(backend->events, std::vector<std::string>{"20_game_launch"});
 }
 
-TEST(AdsPrivacyUrl, OnlyAPlainHostNameIsTaken) {
-    std::string fallback = "https://" + std::string(AdsManager::kDefaultPrivacyHost) + "/privacy-policy";
-    struct Case {
-        const char* host;
-        bool taken;
-    };
-    for (const Case& c : {Case{"games.example", true}, Case{"my-games.example.org", true}, Case{"", false},
-                          Case{"evil.example/login?x=", false}, Case{"a..b", false}, Case{"host:8080", false},
-                          Case{"user@host", false}, Case{".example", false}}) {
-        std::string url = AdsManager::privacyUrlFor(c.host);
-        EXPECT_EQ(url, c.taken ? "https://" + std::string(c.host) + "/privacy-policy" : fallback) << c.host;
+// The address is a public setting any code may change; the opener only ever gets a secure page.
+TEST_F(AdsTest, ThePrivacyPageOpensOnlyAtASecureAddress) {
+    launchAds();
+    for (const char* address : {"http://games.example/privacy-policy", "javascript:alert(1)", ""}) {
+        SCOPED_TRACE(address);
+        AdsManager::DATA_PRIVACY_URL = address;
+        ads->DisplayGDPR();
+        EXPECT_TRUE(engine->device().openedUrls().empty());
+        EXPECT_NE(engine->log().entries().back().text.find("not an https:// address"), std::string::npos);
     }
+    AdsManager::DATA_PRIVACY_URL = "https://games.example/privacy-policy";
+    ads->DisplayGDPR();
+    EXPECT_EQ(engine->device().openedUrls(),
+              std::vector<std::string>{"https://games.example/privacy-policy"});
 }
 
 TEST_F(AdsTest, AdEventsAndPaidRevenueGoToTheOpenAnalyticsSession) {

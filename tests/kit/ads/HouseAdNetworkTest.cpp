@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.hpp"
+#include "engine/platform/Log.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "kit/ads/HouseAdNetwork.hpp"
+#include "kit/core/BKConfigReader.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace lf {
@@ -298,11 +300,11 @@ TEST_F(HouseAdNetworkTest, ConsentFlowAndDebuggerOpenAndClose) {
 }
 
 TEST(HouseAdSettingsTest, ReadsMembersAndReportsBadOnes) {
-    std::vector<std::string> problems;
-    auto s = HouseAdSettings::fromJson(
+    Log log;
+    auto s = HouseAdSettings::read(BKConfigReader(
         nlohmann::json::parse(R"({"fillRate":0.5,"loadLatencySeconds":3,"consentGeography":"gdpr",
                                   "countryCode":"DE","displayFailureRate":2,"initFrames":"x"})"),
-        problems);
+        "kit.json", log));
     EXPECT_DOUBLE_EQ(s.fillRate, 0.5);
     EXPECT_DOUBLE_EQ(s.loadLatencySeconds, 3);
     EXPECT_EQ(s.consentGeography, ConsentFlowGeography::Gdpr);
@@ -310,7 +312,8 @@ TEST(HouseAdSettingsTest, ReadsMembersAndReportsBadOnes) {
     EXPECT_DOUBLE_EQ(s.displayFailureRate, HouseAdSettings{}.displayFailureRate)
         << "out of range keeps the default";
     EXPECT_EQ(s.initFrames, HouseAdSettings{}.initFrames);
-    EXPECT_EQ(problems.size(), 2u);
+    ASSERT_EQ(log.entries().size(), 2u);
+    EXPECT_EQ(log.entries()[0].text, "kit.json: displayFailureRate 2 is outside 0 to 1; using 0.05");
 
     EXPECT_EQ(HouseAdSettings::parseFault("load"), HouseAdFault::Load);
     EXPECT_EQ(HouseAdSettings::parseFault("display"), HouseAdFault::Display);
