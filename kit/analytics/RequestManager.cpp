@@ -1,5 +1,7 @@
 #include "kit/analytics/RequestManager.hpp"
 
+#include "kit/ab/ABTestingManager.hpp"
+
 #include "engine/core/Engine.hpp"
 #include "engine/net/WebAddress.hpp"
 #include "engine/platform/Log.hpp"
@@ -142,6 +144,10 @@ std::string RequestManager::GetGameVersion() const {
 
 std::string RequestManager::GetGameAbTesting() const {
     BKManager* root = bkManager();
+    // The sample the player is treated as, so a test build's forced sample is the one reported.
+    if (root && root->abTestingManager) {
+        return root->abTestingManager->GetPlayerSample();
+    }
     return root && root->dataManager ? root->dataManager->GetPlayerSample() : std::string{};
 }
 

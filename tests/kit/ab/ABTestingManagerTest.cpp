@@ -4,6 +4,8 @@
 
 #include "engine/platform/Log.hpp"
 #include "engine/storage/PrefsStore.hpp"
+#include "kit/analytics/AnalyticsManager.hpp"
+#include "kit/analytics/RequestManager.hpp"
 #include "support/KitFixture.hpp"
 
 namespace lf {
@@ -40,7 +42,7 @@ TEST_F(Samples, TheDrawSplitsTheRangeEvenlyAndOneFallsOutside) {
 
 TEST_F(Samples, TheDrawIsMadeAtTheFirstQuestionAndNeverAgain) {
     config.ABDebugLog = false;
-    launch();
+    start();
     EXPECT_FALSE(engine->prefs().hasKey("BK_PLAYER_SAMPLE1")) << "nobody asked yet";
     ab().random().forceFloats({0.5f});
     EXPECT_EQ(ab().GetPlayerSample(), "1-blue");
@@ -92,6 +94,7 @@ TEST_F(Samples, AnswersAreKeptForTheAppRun) {
     EXPECT_EQ(ab().GetPlayerSample(), "1-red");
 }
 
+// The analytics report the sample the player is treated as, so the service and the panel agree.
 TEST_F(Samples, AForcedSampleAnswersOnlyInATestBuildAndIsNotStored) {
     struct Case {
         bool testBuild;
@@ -106,6 +109,10 @@ TEST_F(Samples, AForcedSampleAnswersOnlyInATestBuildAndIsNotStored) {
         testBuild = c.testBuild;
         launch();
         EXPECT_EQ(ab().GetPlayerSample(), c.answer);
+        EXPECT_EQ(root->analyticsManager->appData().game_ab_testing, c.answer);
+        EXPECT_NE(root->requestManager->GetUrl("/analytics/session", "a=1")
+                      .find(std::string("&game_ab_testing=") + c.answer + "&"),
+                  std::string::npos);
         EXPECT_EQ(engine->prefs().getString("BK_PLAYER_SAMPLE1"), "2-blue");
     }
 }
