@@ -136,7 +136,10 @@ int Program::run(const std::vector<std::string>& args) {
     if (auto fault = HouseAdSettings::parseFault(options.adsFault)) {
         adSettings.fault = *fault;
     }
-    engine->setAdMediation(std::make_unique<HouseAdNetwork>(*engine, adSettings, options.seed));
+    auto network = std::make_unique<HouseAdNetwork>(*engine, adSettings, options.seed);
+    // Headless, only the built-in player could close an ad; --press runs on game time, which the ad freezes.
+    network->closesUnattended = options.headless && !options.autoplay;
+    engine->setAdMediation(std::move(network));
     BKManager* kit = BKBootstrapper::ExecuteBKManager(*engine);
     if (kit && kit->i18nManager && !options.language.empty()) {
         kit->i18nManager->SetLanguage(options.language);

@@ -343,7 +343,20 @@ void HouseAdNetwork::clickFullScreen() {
          [this, shown] { notificationsOf(shown.format).clicked.invoke(shown.unit, shown.ad); });
 }
 
+void HouseAdNetwork::closeUnattended() {
+    if (!closesUnattended || !fullScreen_ || !fullScreen_->visible || fullScreen_->closing) {
+        return;
+    }
+    bool ranItsLength =
+        fullScreen_->format == Format::Rewarded ? fullScreen_->rewardEarned : fullScreenSecondsLeft() <= 0;
+    if (ranItsLength) {
+        closeFullScreen();
+    }
+}
+
 void HouseAdNetwork::update() {
+    // Before this frame's reward, so a rewarded ad's reward is delivered a frame ahead of its close.
+    closeUnattended();
     if (framesToInit_ > 0 && --framesToInit_ == 0) {
         initialized_ = true;
         AdSdkConfiguration config = sdkConfiguration();

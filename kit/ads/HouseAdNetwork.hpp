@@ -51,6 +51,10 @@ public:
 
     HouseAdNetwork(Engine& engine, HouseAdSettings settings, uint64_t seed);
 
+    // Nobody is there to close a full-screen ad (a headless run without the built-in player): it
+    // closes by itself once it has run its length, a rewarded one after its reward.
+    bool closesUnattended = false;
+
     void setUserId(const std::string& userId) override { userId_ = userId; }
     void setVerboseLogging(bool verbose) override { verbose_ = verbose; }
     void setExtraParameter(const std::string& key, const std::string& value) override;
@@ -112,6 +116,7 @@ private:
     void post(std::string event, std::function<void()> deliver);
     void note(const std::string& event);
     void forcedFault(const std::string& what);
+    void closeUnattended();
 
     Engine& engine_;
     HouseAdSettings settings_;

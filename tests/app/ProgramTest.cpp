@@ -249,6 +249,22 @@ TEST(ProgramTest, RequestedAdsShowOnceEnabledFreezeTheClockAndAreCounted) {
     EXPECT_EQ(ints["REWARDEDS_NB1"], 1);
 }
 
+// Headless without the built-in player nobody closes an ad, and presses wait on the frozen clock:
+// the ads close by themselves, and a press after them still lands.
+TEST(ProgramTest, RequestedAdsRunToTheirEndWithNobodyToCloseThem) {
+    auto dir = test::freshTempDir();
+    RunResult r = runProgram({"--headless", "--seconds", "40", "--data-dir", dir.string(), "--summary",
+                              "--show-ad", "interstitial@5", "--show-ad", "interstitial@25", "--show-ad",
+                              "rewarded@30", "--press", "EnemyLevelButton@35"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("full-screen ad closed after 5.0 s on screen"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[30.0 s] rewarded ad answered: reward granted"), std::string::npos) << r.out;
+    auto summary = lastJsonLine(r.out);
+    EXPECT_EQ(summary["rewardedsShown"], 1);
+    EXPECT_EQ(summary["enemyLevel"], 1) << "the press after the ads was made";
+    EXPECT_NEAR(summary["gameSeconds"].get<double>(), 40.0, 0.02);
+}
+
 TEST(ProgramTest, AForcedAdFaultShowsNoAdAndTheGamePlaysOn) {
     struct Case {
         const char* fault;

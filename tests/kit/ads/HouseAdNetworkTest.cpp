@@ -198,6 +198,35 @@ TEST_F(HouseAdNetworkTest, RewardComesOnlyWhenTheCountdownRunsOut) {
     }
 }
 
+// With nobody to close them, ads close after their length, a rewarded one with its reward; with a
+// player there they wait for the close button.
+TEST_F(HouseAdNetworkTest, UnattendedAdsCloseByThemselvesAfterTheirLength) {
+    for (bool unattended : {true, false}) {
+        SCOPED_TRACE(unattended ? "unattended" : "a player is there");
+        relaunch();
+        journal.clear();
+        install(reliable());
+        network->closesUnattended = unattended;
+        startAndLoad();
+        engine->time().timeScale = 0;
+        network->showInterstitial(kInterstitial, "", "");
+        seconds(1.9);
+        EXPECT_FALSE(has("interstitial hidden")) << "not before its close button would show";
+        seconds(0.3);
+        EXPECT_EQ(has("interstitial hidden"), unattended);
+        network->closeFullScreen();
+        frames(1);
+        journal.clear();
+        network->showRewardedAd(kRewarded, "", "");
+        seconds(3.2);
+        std::vector<std::string> expected{"rewarded displayed", "rewarded revenue", "rewarded reward"};
+        if (unattended) {
+            expected.push_back("rewarded hidden");
+        }
+        EXPECT_EQ(journal, expected);
+    }
+}
+
 TEST_F(HouseAdNetworkTest, FailedDisplaysSpendTheAdAndShowNothing) {
     HouseAdSettings s = reliable();
     s.fault = HouseAdFault::Display;
