@@ -109,6 +109,10 @@ void SettingsDebugWindow::checkPassword() {
     bool unlocked = pwdInput && password && !password->empty() && pwdInput->text() == *password;
     if (!unlocked) {
         setTypedColor(pwdInput, kWrongColor);
+        // Enter or OK ended the edit; the tester tries again without tapping the field first.
+        if (pwdInput) {
+            pwdInput->focus();
+        }
         return;
     }
     pwdInput->setText("");

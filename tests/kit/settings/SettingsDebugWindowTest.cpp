@@ -105,6 +105,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrongPassword,
                                          PasswordCase{"emptyPasswordNeverUnlocks", "", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The tester types again at once after a wrong password, whether Enter or OK confirmed it.
+TEST_F(DebugWindow, AWrongPasswordKeepsTheFieldFocusedForTheNextTry) {
+    build();
+    open();
+    for (bool byEnter : {true, false}) {
+        SCOPED_TRACE(byEnter ? "Enter" : "OK");
+        type("wrong");
+        if (byEnter) {
+            key(Keys::kReturn);
+        } else {
+            tap(*window->bPwdOk);
+        }
+        EXPECT_EQ(typedColor(), kRed);
+        EXPECT_TRUE(window->pwdInput->focused());
+        for (int i = 0; i < 5; ++i) {
+            key(Keys::kBackspace);
+        }
+        EXPECT_EQ(window->pwdInput->text(), "");
+    }
+    type(services->password);
+    key(Keys::kReturn);
+    EXPECT_TRUE(window->cheatsWindow->activeSelf());
+}
+
 TEST_F(DebugWindow, EscapeOrCancelOnThePasswordClosesTheWindow) {
     build();
     open();
