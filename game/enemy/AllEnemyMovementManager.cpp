@@ -33,6 +33,9 @@ void AllEnemyMovementManager::onFrame() {
         if (!enemy || enemy->gameObject().isDestroyed()) {
             continue;
         }
+        if (enemy->HoldsStill(globalSpeed * engine().time().deltaTime)) {
+            continue;
+        }
         Transform& t = enemy->transform();
         t.setLocalPosition(t.localPosition() + Vec3{0, 0, -step});
         enemy->SetEnemyWalkSpeed(globalSpeed);

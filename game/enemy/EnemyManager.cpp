@@ -10,6 +10,7 @@
 #include "game/enemy/AllEnemyMovementManager.hpp"
 #include "game/enemy/BrainAnimation.hpp"
 #include "game/enemy/EnemySpawner.hpp"
+#include "game/hero/HeroKinds.hpp"
 #include "game/presentation/SoundManager.hpp"
 #include "game/ui/InGameUIManager.hpp"
 
@@ -31,17 +32,14 @@ void EnemyManager::onTrigger(Collider& other) {
     if (tag == "Finish") {
         OnEnemyKilled(false, false);
     }
-    int32_t damage = 0;
-    if (tag == "Attack") {
-        damage = 1;
-    } else if (tag == "SmashAttack") {
-        damage = 100;
-    } else {
+    const AttackEffect* effect = HeroKinds::effectOf(tag);
+    if (!effect) {
         return;
     }
-    enemyHealth -= damage;
+    enemyHealth -= effect->damage;
+    frozenSeconds = std::max(frozenSeconds, effect->freezeSeconds);
     if (enemyHealth <= 0) {
-        OnEnemyKilled(true, tag == "SmashAttack");
+        OnEnemyKilled(true, effect->crushing);
     }
     if (stageEconomy) {
         stageEconomy->earn(enemyKillValue);
@@ -77,7 +75,16 @@ void EnemyManager::OnEnemyKilled(bool isAttack, bool isSmashAttack) {
 
 void EnemyManager::Revive(int32_t health) {
     enemyHealth = health;
+    frozenSeconds = 0;
     left_ = false;
+}
+
+bool EnemyManager::HoldsStill(float seconds) {
+    if (frozenSeconds <= 0) {
+        return false;
+    }
+    frozenSeconds -= seconds;
+    return true;
 }
 
 void EnemyManager::leaveMarch() {

@@ -15,19 +15,23 @@ class SoundManager;
 class Animator;
 class TemplatePool;
 
-// One enemy: its health and value, its reaction to hero attacks and to the end of the lane, and
-// its kill popup. It does not move itself; the movement manager carries it.
+// One enemy: its health and value, its reaction to hero attacks (the effect their tag stands for)
+// and to the end of the lane, and its kill popup. It does not move itself; the movement manager carries it.
 class EnemyManager : public Component {
 public:
     ClipRef deadSound;
     int32_t enemyKillValue = 1;
     int32_t enemyHealth = 1;
+    // Seconds (boosted time) the enemy still stands still after a freezing attack.
+    float frozenSeconds = 0;
     Template deathParticle; // the kill popup; carries a BrainAnimation
     Animator* enemyAnimator = nullptr;
     // Where kill popups come from; without one each popup is a new copy of deathParticle.
     TemplatePool* deathParticlePool = nullptr;
 
     void SetEnemyWalkSpeed(float speed);
+    // Counts `seconds` off a freeze; true while the enemy must not march this frame.
+    bool HoldsStill(float seconds);
     // Dead or gone through the finish in this frame, waiting for its end-of-frame destruction.
     bool hasLeft() const { return left_; }
     // A pooled enemy taken again: the health and state of a fresh one.

@@ -14,6 +14,14 @@ void HeroAttackManager::ParentStart() {
     allHeroManager = AllHeroManager::instance;
 }
 
+void HeroAttackManager::onFrame() {
+    AttackTimerUpdate();
+    if (isReadyForAttack && !isAttacking) {
+        isAttacking = true;
+        HeroAttackStart();
+    }
+}
+
 void HeroAttackManager::AttackTimerUpdate() {
     if (!isActivated) {
         return;

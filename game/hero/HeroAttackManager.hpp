@@ -11,11 +11,10 @@ class AllHeroManager;
 class ParticleEffect;
 class SoundManager;
 
-// Base of every hero: the attack cycle shared by the three kinds. A hero waits until it is
-// activated, spends its pattern delay once, then charges on frame time until its attack delay is
-// reached; its kind plays the attack and ends it, which restarts the charge and passes the
-// activation on to the roster's next hero. The kinds call these operations from their own scene
-// start, frame tick and attack end; nothing here is virtual.
+// Base of every hero: the attack cycle shared by the kinds. A hero waits until it is activated,
+// spends its pattern delay once, then charges on frame time until its attack delay is reached; the
+// frame tick then starts its kind's attack (HeroAttackStart), which the kind plays and ends
+// (ResetAttackTimer), restarting the charge and passing the activation on to the roster's next hero.
 class HeroAttackManager : public Component {
 public:
     // Attack delay in seconds per attack level 0 to 3 (index capped at 3).
@@ -43,8 +42,12 @@ public:
     static float entryForLevel(const std::vector<float>& list, int32_t level, float fallback);
 
 protected:
+    // The shared tick: charges, and starts the kind's attack once ready.
+    void onFrame() override;
+    // The kind's attack; isAttacking is already set.
+    virtual void HeroAttackStart() = 0;
     void ParentStart();
-    // One frame of the cycle; each kind calls it first in its frame tick.
+    // One frame of the charge.
     void AttackTimerUpdate();
     // Ends an attack: the charge starts again and the successor is activated if it can be.
     void ResetAttackTimer();

@@ -37,6 +37,15 @@ const HeroKindEntry& HeroKinds::of(HeroKind kind) {
     return entry ? *entry : kKinds[0];
 }
 
+const AttackEffect* HeroKinds::effectOf(std::string_view attackTag) {
+    for (const HeroKindEntry& entry : kKinds) {
+        if (attackTag == entry.attackTag) {
+            return &entry.effect;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<float> HeroKinds::readLevels(const DataEntry& hero, const char* key,
                                          const std::vector<float>& fallback, float min, float max,
                                          const std::string& who, Log& log) {

@@ -13,6 +13,8 @@ namespace lf {
 
 namespace {
 
+constexpr const char* kAttackTag = "Attack";
+
 // Thrower clips: the wind-up matches the sequence's 0.9 s wait, the catch its 0.65 s.
 constexpr float kThrowClipSeconds = 0.9f;
 constexpr float kThrowSoundAt = 0.8f;
@@ -84,7 +86,7 @@ Template build(const HeroSetup& setup, const ClipRef& sound) {
                 hero.buzzToShow = &hand;
 
                 GameObject& flying = F::child(o, "BuzzToThrow", kHand);
-                flying.setTag("Attack");
+                flying.setTag(kAttackTag);
                 flying.addComponent<SphereCollider>(Vec3{0, -0.15f, 0}, 0.45f).isTrigger = true;
                 F::look(flying, RenderShape::Box, {0.42f, 0.1f, 0.42f}, setup.attack);
                 flying.setActive(false);
@@ -95,7 +97,7 @@ Template build(const HeroSetup& setup, const ClipRef& sound) {
 } // namespace
 
 HeroKindEntry BatmanKind::entry() {
-    return {HeroKind::Thrower, &readValues, &build};
+    return {HeroKind::Thrower, &readValues, &build, kAttackTag, AttackEffect{.damage = 1}};
 }
 
 } // namespace lf

@@ -21,15 +21,7 @@ void HeroBatmanHandler::onStart() {
     ParentStart();
 }
 
-void HeroBatmanHandler::onFrame() {
-    AttackTimerUpdate();
-    if (isReadyForAttack && !isAttacking) {
-        HeroAttackStart();
-    }
-}
-
 void HeroBatmanHandler::HeroAttackStart() {
-    isAttacking = true;
     startSequence(BatmanAttack());
     engine().log().info("Attack_calls");
 }

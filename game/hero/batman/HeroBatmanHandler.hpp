@@ -38,10 +38,9 @@ public:
 
 protected:
     void onStart() override;
-    void onFrame() override;
 
 private:
-    void HeroAttackStart();
+    void HeroAttackStart() override;
     Sequence BatmanAttack();
 };
 

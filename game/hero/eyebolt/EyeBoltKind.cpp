@@ -14,6 +14,8 @@ namespace lf {
 
 namespace {
 
+constexpr const char* kAttackTag = "Attack";
+
 // Laser clip: the beam is on between these clip times; the attack ends with the clip.
 constexpr float kBeamOnAt = 0.35f;
 constexpr float kBeamOffAt = 1.25f;
@@ -59,9 +61,11 @@ std::shared_ptr<AnimationClip> idleClip() {
     return clip;
 }
 
+const std::vector<float> kAnimationSpeedByLevel{1, 1, 1, 1};
+
 void readValues(const DataEntry& hero, HeroSetup& s, Log& log) {
-    s.speedByLevel =
-        HeroKinds::readLevels(hero, "animationSpeedByLevel", s.speedByLevel, 0.1f, 10, s.name, log);
+    s.ownLevels["animationSpeedByLevel"] =
+        HeroKinds::readLevels(hero, "animationSpeedByLevel", kAnimationSpeedByLevel, 0.1f, 10, s.name, log);
 }
 
 Template build(const HeroSetup& setup, const ClipRef& sound) {
@@ -71,7 +75,7 @@ Template build(const HeroSetup& setup, const ClipRef& sound) {
     return {setup.name, [setup, sound](GameObject& o) {
                 auto& hero = o.addComponent<HeroEyeBoltHandler>();
                 F::placeHero(o, setup, hero);
-                hero.animationSpeedByLevel = setup.speedByLevel;
+                hero.animationSpeedByLevel = setup.levels("animationSpeedByLevel", kAnimationSpeedByLevel);
                 hero.heroLaserSound = sound;
 
                 GameObject& model = F::child(o, "Model");
@@ -87,7 +91,7 @@ Template build(const HeroSetup& setup, const ClipRef& sound) {
                 Vec3 eyes{0, F::kHeadY + 0.02f, F::kHeadDiameter * 0.4f};
                 float pitch = std::atan2(eyes.y - 0.4f, kBeamLength) * kRadToDeg;
                 GameObject& beam = F::child(model, "Beam", eyes);
-                beam.setTag("Attack");
+                beam.setTag(kAttackTag);
                 beam.transform().setLocalRotation(Quat::fromEuler({pitch, 0, 0}));
                 beam.addComponent<BoxCollider>(Vec3{0, 0, kBeamLength * 0.5f},
                                                Vec3{0.45f, 0.45f, kBeamLength})
@@ -101,7 +105,7 @@ Template build(const HeroSetup& setup, const ClipRef& sound) {
 } // namespace
 
 HeroKindEntry EyeBoltKind::entry() {
-    return {HeroKind::Laser, &readValues, &build};
+    return {HeroKind::Laser, &readValues, &build, kAttackTag, AttackEffect{.damage = 1}};
 }
 
 } // namespace lf

@@ -10,15 +10,7 @@ void HeroEyeBoltHandler::onStart() {
     SetVariablesByAttackLevel();
 }
 
-void HeroEyeBoltHandler::onFrame() {
-    AttackTimerUpdate();
-    if (isReadyForAttack && !isAttacking) {
-        HeroAttackStart();
-    }
-}
-
 void HeroEyeBoltHandler::HeroAttackStart() {
-    isAttacking = true;
     SetAnimationSpeedByLevel();
     if (heroAnimator) {
         heroAnimator->setInteger(Animation, Attack);

@@ -30,10 +30,9 @@ public:
 
 protected:
     void onStart() override;
-    void onFrame() override;
 
 private:
-    void HeroAttackStart();
+    void HeroAttackStart() override;
     void SetAnimationSpeedByLevel();
 };
 

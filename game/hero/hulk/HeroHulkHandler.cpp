@@ -21,15 +21,7 @@ void HeroHulkHandler::onStart() {
     SetSmashAnimationSpeedAndTravelTime();
 }
 
-void HeroHulkHandler::onFrame() {
-    AttackTimerUpdate();
-    if (isReadyForAttack && !isAttacking) {
-        HeroAttackStart();
-    }
-}
-
 void HeroHulkHandler::HeroAttackStart() {
-    isAttacking = true;
     SetSmashAnimationSpeedAndTravelTime();
     // Read now, so the new delay governs the wait after this attack.
     SetVariablesByAttackLevel();

@@ -49,10 +49,9 @@ public:
 
 protected:
     void onStart() override;
-    void onFrame() override;
 
 private:
-    void HeroAttackStart();
+    void HeroAttackStart() override;
     void SetSmashAnimationSpeedAndTravelTime();
 
     float jumpTravelTime = 1.65f;

@@ -15,6 +15,8 @@ namespace lf {
 
 namespace {
 
+constexpr const char* kAttackTag = "SmashAttack";
+
 // Smash clip: leaves the ground, lands, and is over. The jump tween's travel time per level is tuned
 // to the landing time over the clip speed, so the hero lands as the jump arrives.
 constexpr float kSmashJumpAt = 0.25f;
@@ -80,10 +82,14 @@ std::shared_ptr<AnimationClip> dustClip() {
     return clip;
 }
 
+const std::vector<float> kSmashSpeedByLevel{1, 1, 1, 1};
+const std::vector<float> kTravelTimeByLevel{1.65f, 1.65f, 1.65f, 1.65f};
+
 void readValues(const DataEntry& hero, HeroSetup& s, Log& log) {
-    s.speedByLevel = HeroKinds::readLevels(hero, "smashSpeedByLevel", s.speedByLevel, 0.1f, 10, s.name, log);
-    s.travelTimeByLevel =
-        HeroKinds::readLevels(hero, "travelTimeByLevel", s.travelTimeByLevel, 0.1f, 10, s.name, log);
+    for (auto [key, fallback] : {std::pair{"smashSpeedByLevel", &kSmashSpeedByLevel},
+                                 std::pair{"travelTimeByLevel", &kTravelTimeByLevel}}) {
+        s.ownLevels[key] = HeroKinds::readLevels(hero, key, *fallback, 0.1f, 10, s.name, log);
+    }
 }
 
 Template build(const HeroSetup& setup, const ClipRef& sound) {
@@ -95,8 +101,8 @@ Template build(const HeroSetup& setup, const ClipRef& sound) {
     return {setup.name, [setup, sound](GameObject& o) {
                 auto& hero = o.addComponent<HeroHulkHandler>();
                 F::placeHero(o, setup, hero);
-                hero.smashSpeedByLevel = setup.speedByLevel;
-                hero.travelTimeByLevel = setup.travelTimeByLevel;
+                hero.smashSpeedByLevel = setup.levels("smashSpeedByLevel", kSmashSpeedByLevel);
+                hero.travelTimeByLevel = setup.levels("travelTimeByLevel", kTravelTimeByLevel);
                 hero.smashSound = sound;
 
                 GameObject& moveParent = F::child(o, "MoveParent");
@@ -112,7 +118,7 @@ Template build(const HeroSetup& setup, const ClipRef& sound) {
                 model.addComponent<HulkAnimationCalls>().heroHulkHandler = &hero;
 
                 GameObject& smashCollider = F::child(moveParent, "SmashAttackCollider");
-                smashCollider.setTag("SmashAttack");
+                smashCollider.setTag(kAttackTag);
                 auto& trigger = smashCollider.addComponent<SphereCollider>(Vec3{0, 0.1f, 0}, 0.5f);
                 trigger.isTrigger = true;
                 Color ring = setup.attack;
@@ -141,7 +147,9 @@ Template build(const HeroSetup& setup, const ClipRef& sound) {
 } // namespace
 
 HeroKindEntry HulkKind::entry() {
-    return {HeroKind::Smasher, &readValues, &build};
+    // One smash kills whatever it touches.
+    return {HeroKind::Smasher, &readValues, &build, kAttackTag,
+            AttackEffect{.damage = 100, .crushing = true}};
 }
 
 } // namespace lf

@@ -148,5 +148,26 @@ TEST_F(EnemyHits, EnemiesMarchAtBaseSpeedTimesTheBoostAndWalkFasterUpToOneAndAHa
     }
 }
 
+TEST_F(EnemyHits, AFreezeHoldsTheEnemyForItsBoostedTimeThenItMarchesOn) {
+    EnemyManager& enemy = spawnEnemy(5, 1, {0, 0, 20});
+    auto* speed = SpeedController::instance;
+    speed->maxSpeed = 0;
+    engine->time().targetFrameRate = 100;
+    enemy.frozenSeconds = 1;
+    // Held at double speed, a one-second freeze lasts half a second.
+    auto march = [&](int frameCount) {
+        float z = enemy.transform().position().z;
+        for (int i = 0; i < frameCount; ++i) {
+            speed->globalSpeed = 2;
+            engine->frameHeadless();
+        }
+        return z - enemy.transform().position().z;
+    };
+    EXPECT_FLOAT_EQ(march(50), 0) << "frozen";
+    EXPECT_NEAR(march(50), 1.75f, 0.05f) << "marching again at double speed";
+    enemy.Revive(5);
+    EXPECT_FALSE(enemy.HoldsStill(0.01f)) << "a pooled enemy comes back unfrozen";
+}
+
 } // namespace
 } // namespace lf

@@ -18,13 +18,7 @@ public:
 
 protected:
     void onStart() override { ParentStart(); }
-    void onFrame() override {
-        AttackTimerUpdate();
-        if (isReadyForAttack && !isAttacking) {
-            isAttacking = true;
-            attackFrames.push_back(engine().time().frameCount);
-        }
-    }
+    void HeroAttackStart() override { attackFrames.push_back(engine().time().frameCount); }
 };
 
 class HeroAttackCycle : public test::HeroScene {

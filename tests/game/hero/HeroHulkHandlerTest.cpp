@@ -79,7 +79,7 @@ TEST_F(SmasherAttack, AtLevelFourTheSmashReadsTheFourthEntriesOfEveryList) {
 TEST_F(SmasherAttack, ALandingBeforeTheJumpEndsStopsShortAndShortensTheWalkBack) {
     HeroSetup s = setupOf(HeroKind::Smasher);
     // Landing comes 1.4 s after take-off, when a 7/3 s jump has covered three units.
-    s.travelTimeByLevel = {7.0f / 3, 7.0f / 3, 7.0f / 3, 7.0f / 3};
+    s.ownLevels["travelTimeByLevel"] = {7.0f / 3, 7.0f / 3, 7.0f / 3, 7.0f / 3};
     HeroHulkHandler& hero = addSmasher(s);
     GameObject& collider = hero.smashAttackCollider->gameObject();
     ASSERT_GT(runUntil([&] { return collider.activeSelf(); }), 0);

@@ -47,7 +47,10 @@ TEST_F(HeroContent, EveryShippedStageLineMixesTheKindsAndMatchesItsHeroPrices) {
             EXPECT_GE(h.x, -2.2f) << h.name;
             EXPECT_LE(h.x, 2.2f) << h.name;
             EXPECT_EQ(h.attackDelayByLevel.size(), 4u) << h.name;
-            EXPECT_GE(h.speedByLevel.size(), 4u) << h.name;
+            for (const auto& [key, list] : h.ownLevels) {
+                EXPECT_EQ(list.size(), 4u) << h.name << " " << key;
+            }
+            EXPECT_EQ(h.ownLevels.empty(), h.kind == HeroKind::Thrower) << h.name;
             EXPECT_FALSE(h.sound.empty()) << h.name;
         }
         EXPECT_EQ(kinds.size(), 3u);

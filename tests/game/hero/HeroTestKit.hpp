@@ -108,8 +108,9 @@ protected:
         s.patternDelay = 0;
         s.timetoAttack = 1;
         s.attackDelayByLevel = {6, 5, 4, 3};
-        s.speedByLevel = {1, 1.25f, 1.5f, 2};
-        s.travelTimeByLevel = {1.4f, 1.12f, 0.93f, 0.7f};
+        s.ownLevels = {{"smashSpeedByLevel", {1, 1.25f, 1.5f, 2}},
+                       {"animationSpeedByLevel", {1, 1.25f, 1.5f, 2}},
+                       {"travelTimeByLevel", {1.4f, 1.12f, 0.93f, 0.7f}}};
         s.sound = kind == HeroKind::Smasher ? "smash" : kind == HeroKind::Laser ? "laser" : "shot";
         return s;
     }
