@@ -1,8 +1,8 @@
+#include "content/kit/KitSettingsFixture.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasScaler.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "kit/settings/KitSettingsFixture.hpp"
 #include "kit/settings/LangSelector.hpp"
 #include "kit/settings/SettingsDebugWindow.hpp"
 

@@ -1,10 +1,10 @@
 #include "kit/settings/SettingsDebugWindow.hpp"
+#include "content/kit/KitSettingsFixture.hpp"
 #include "engine/storage/PrefsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Dropdown.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/Text.hpp"
-#include "kit/settings/KitSettingsFixture.hpp"
 
 namespace lf {
 namespace {
