@@ -1,8 +1,9 @@
 #include "kit/core/BKConfigReader.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/platform/Log.hpp"
 #include "engine/storage/DataEntry.hpp"
@@ -29,10 +30,20 @@ std::string memberName(const std::string& key) {
     return text.ends_with('"') ? text.substr(0, text.size() - 1) : text;
 }
 
+// The shortest text that reads back as the same number ("0.05", not "0.050000000000000003").
 std::string shown(double value) {
     char text[32];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
+    if (std::trunc(value) == value && std::fabs(value) < 1e15) {
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
+    }
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) {
+            break;
+        }
+    }
+    return text;
 }
 
 std::string shownNames(const std::vector<std::string>& names) {
