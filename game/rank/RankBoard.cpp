@@ -42,7 +42,7 @@ RankBoard RankBoard::around(const RankLadder& ladder, int32_t playerRank, int ro
         if (rank == board.playerRank) {
             row.kind = Row::Kind::Player;
         } else {
-            Random draw(static_cast<uint64_t>(rank) * 2654435761u);
+            Random draw(RankLadder::rivalSeed(rank));
             row.name = RankLadder::drawName(draw);
         }
         board.rows.push_back(row);

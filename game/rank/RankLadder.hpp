@@ -51,6 +51,9 @@ public:
     static int32_t drawWinChange(Random& random);
     static int32_t drawLossChange(Random& random);
     static std::string drawName(Random& random);
+    // The seed of a rival's own draws (name, then flag) for rows that must not take from the game's
+    // one stream: the same rank always gets the same rival.
+    static uint64_t rivalSeed(int32_t rank) { return static_cast<uint64_t>(rank) * 2654435761u; }
     // Index of a flag among `flags`; none (-1) without flags.
     static int drawFlag(Random& random, int flags);
 

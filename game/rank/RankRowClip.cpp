@@ -37,7 +37,7 @@ void RankRowClip::clip() {
         if (&row == keep || !rt || !row.activeSelf()) {
             continue;
         }
-        bool inside = std::abs(rt->anchoredPosition.y) <= visibleHalfHeight + 0.5f;
+        bool inside = std::abs(rt->anchoredPosition.y - bandCentre) <= visibleHalfHeight + 0.5f;
         graphics.clear();
         row.getComponentsInChildren<Graphic>(graphics, true);
         for (Graphic* g : graphics) {

@@ -9,8 +9,14 @@ namespace lf {
 // the row container; the player's row is never hidden.
 class RankRowClip : public Component {
 public:
-    float visibleHalfHeight = 250; // rows whose centre lies further from the player's slot are hidden
+    float visibleHalfHeight = 250; // rows whose centre lies further from the band's centre are hidden
+    // The container height shown in the board's middle: the player's slot, unless the top of the
+    // ladder holds the board's top slot.
+    float bandCentre = 0;
     GameObject* keep = nullptr;
+
+    // Shows the rows inside the band and hides the others; whoever moves rows calls it after.
+    void clip();
 
 protected:
     void onStart() override;
@@ -20,7 +26,6 @@ private:
     // Also after the scroll has moved and stacked rows at the end of the frame, so that whatever
     // draws the frame next sees rows and clipping that agree.
     Sequence clipAtEndOfFrames();
-    void clip();
 };
 
 } // namespace lf

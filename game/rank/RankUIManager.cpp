@@ -15,6 +15,7 @@
 #include "game/flow/StageRun.hpp"
 #include "game/rank/PlayerRankInfo.hpp"
 #include "game/rank/RankLadder.hpp"
+#include "game/rank/RankRowClip.hpp"
 #include "kit/i18n/I18nManager.hpp"
 
 namespace lf {
@@ -22,11 +23,14 @@ namespace lf {
 namespace {
 
 constexpr int kRowsEachSide = 5;
-constexpr float kRemovalHeight = 250;
+// The board's outermost slots; rows leave beyond them.
+constexpr float kRemovalHeight = kRowsEachSide * 50.0f;
 constexpr float kStartSpeed = 200;
 constexpr float kCruiseSpeed = 1700;
 constexpr float kShiftSpeed = 100;
 constexpr Vec3 kGrownScale{1.3f, 1.3f, 1};
+constexpr float kAlignShare = 0.35f;
+constexpr int kMostFilledRows = 40;
 constexpr const char* kPlayerName = "You";
 constexpr const char* kStillFirst = "STILL #1";
 
@@ -71,6 +75,12 @@ void RankUIManager::onDestroy() {
 }
 
 void RankUIManager::onStart() {
+    if (fakeInfoPanelObject && fakeInfoPanelObject->transform().parent()) {
+        GameObject& container = fakeInfoPanelObject->transform().parent()->gameObject();
+        rowContainer_ = container.getComponent<RectTransform>();
+        rowClip_ = container.getComponent<RankRowClip>();
+        containerBase_ = rowContainer_ ? rowContainer_->anchoredPosition : Vec2{};
+    }
     layOut();
 }
 
@@ -112,7 +122,140 @@ void RankUIManager::layOut() {
     lowerLastPanelTransform = playerInfoPanels.empty() ? nullptr : playerInfoPanels.back();
 
     setPlayerRow(playerRank);
+    restingRank_ = playerRank;
+    fillBoard();
     UpdatePlayerRank(updateRank);
+}
+
+float RankUIManager::viewOffset() const {
+    return rowContainer_ ? rowContainer_->anchoredPosition.y - containerBase_.y : 0;
+}
+
+bool RankUIManager::columnAtTop() const {
+    RectTransform* top = edgeRow(true);
+    if (const PlayerRankInfo* info = record(top); info && info->Rank == kTopRank) {
+        return true;
+    }
+    return (!top || top->anchoredPosition.y <= 0) && restingRank_ == kTopRank;
+}
+
+float RankUIManager::viewOffsetForColumn() const {
+    // Nobody ranks above first place: rather than leave the board's top slots empty, the column is
+    // raised until its top row (the first rank, or the player at first place) stands on top.
+    if (!topOfLadder_) {
+        return 0;
+    }
+    RectTransform* top = edgeRow(true);
+    float y = top ? std::max(top->anchoredPosition.y, 0.0f) : 0;
+    return std::max(0.0f, kRemovalHeight - y);
+}
+
+void RankUIManager::updateView(bool recheckTop) {
+    // A loss scroll adds no rows above, so a column that starts at the top keeps it while its rows
+    // rise, until they fill the board.
+    if (recheckTop) {
+        topOfLadder_ = columnAtTop();
+    }
+    float offset = viewOffsetForColumn();
+    if (rowContainer_) {
+        rowContainer_->anchoredPosition = containerBase_ + Vec2{0, offset};
+    }
+    if (rowClip_) {
+        rowClip_->bandCentre = -offset;
+        rowClip_->clip();
+    }
+}
+
+RectTransform* RankUIManager::edgeRow(bool top) const {
+    RectTransform* edge = nullptr;
+    for (RectTransform* row : playerInfoPanels) {
+        float y = row->anchoredPosition.y;
+        if (!edge || (top ? y > edge->anchoredPosition.y : y < edge->anchoredPosition.y)) {
+            edge = row;
+        }
+    }
+    return edge;
+}
+
+int32_t RankUIManager::rankNextTo(const RectTransform* row, bool above) const {
+    if (const PlayerRankInfo* info = record(row)) {
+        return info->Rank;
+    }
+    // A gift row has no rank of its own: it stands right below the row of its gift rank.
+    float y = row->anchoredPosition.y;
+    int32_t rank = playerRank;
+    float nearest = std::abs(playerRowPosition().y - y);
+    for (const RectTransform* other : playerInfoPanels) {
+        const PlayerRankInfo* info = record(other);
+        float gap = other->anchoredPosition.y - y;
+        if (info && (above ? gap > 0 : gap < 0) && std::abs(gap) < nearest) {
+            nearest = std::abs(gap);
+            rank = info->Rank;
+        }
+    }
+    return rank;
+}
+
+bool RankUIManager::fillAbove(float high) {
+    RectTransform* top = edgeRow(true);
+    float y = top && top->anchoredPosition.y > 0 ? top->anchoredPosition.y : 0;
+    if (y + kRowPitch > high + 0.5f) {
+        return false;
+    }
+    bool gift = top && y > 0 && !record(top);
+    int32_t rank = (top && y > 0 ? rankNextTo(top, false) : playerRank) - 1;
+    if (rank < kTopRank) {
+        return false;
+    }
+    Random own(RankLadder::rivalSeed(rank));
+    draws_ = &own;
+    size_t before = playerInfoPanels.size();
+    // A gift row at the top already stands for its rank's gift: only the rival row above it is due.
+    InstantiatePanel(rank, y + kRowPitch, false, !gift);
+    draws_ = nullptr;
+    if (RectTransform* added = edgeRow(true); playerInfoPanels.size() > before) {
+        upperLastPanelTransform = added;
+        upperLastAddedPanelScore = rank;
+        return true;
+    }
+    return false;
+}
+
+bool RankUIManager::fillBelow(float low) {
+    RectTransform* bottom = edgeRow(false);
+    float y = bottom && bottom->anchoredPosition.y < 0 ? bottom->anchoredPosition.y : 0;
+    if (y - kRowPitch < low - 0.5f) {
+        return false;
+    }
+    int32_t rank = (bottom && y < 0 ? rankNextTo(bottom, true) : playerRank) + 1;
+    if (record(bottom) && y < 0 && ladder().giftBelowRival(rank - 1)) {
+        // The bottom rival's gift row went off the board with the rows below it.
+        InstantiateGiftPanel(rank - 1, y - kRowPitch, false);
+        lowerLastPanelTransform = edgeRow(false);
+        return true;
+    }
+    Random own(RankLadder::rivalSeed(rank));
+    draws_ = &own;
+    size_t before = playerInfoPanels.size();
+    InstantiatePanel(rank, y - kRowPitch, false);
+    draws_ = nullptr;
+    if (playerInfoPanels.size() == before) {
+        return false;
+    }
+    lowerLastPanelTransform = edgeRow(false);
+    lowerLastAddedPanelScore = rank;
+    return true;
+}
+
+void RankUIManager::fillBoard() {
+    // The top first: how far the column is raised depends on whether the first rank is on it.
+    for (int i = 0; i < kMostFilledRows && fillAbove(kRemovalHeight); ++i) {
+    }
+    topOfLadder_ = columnAtTop();
+    float low = -kRemovalHeight - viewOffsetForColumn();
+    for (int i = 0; i < kMostFilledRows && fillBelow(low); ++i) {
+    }
+    updateView();
 }
 
 RankLadder RankUIManager::ladder() const {
@@ -144,11 +287,11 @@ void RankUIManager::sortIntoSide(RectTransform& row) {
     }
 }
 
-bool RankUIManager::InstantiatePanel(int32_t rank, float pos, bool setUpperAndLowerRef) {
+bool RankUIManager::InstantiatePanel(int32_t rank, float pos, bool setUpperAndLowerRef, bool giftBeside) {
     if (rank < kTopRank) {
         return false;
     }
-    bool giftAbove = pos > 0 && ladder().giftAboveRival(rank);
+    bool giftAbove = giftBeside && pos > 0 && ladder().giftAboveRival(rank);
     // A gift row moves the stacking anchors only when its rival row does: during the layout a gift
     // below the player would otherwise become the anchor the upward scroll stacks new rows on.
     if (giftAbove) {
@@ -176,7 +319,7 @@ bool RankUIManager::InstantiatePanel(int32_t rank, float pos, bool setUpperAndLo
         lowerLastPanelTransform = row;
     }
     sortIntoSide(*row);
-    bool giftBelow = pos < 0 && ladder().giftBelowRival(rank);
+    bool giftBelow = giftBeside && pos < 0 && ladder().giftBelowRival(rank);
     if (giftBelow) {
         InstantiateGiftPanel(rank, pos - kRowPitch, setUpperAndLowerRef);
     }
@@ -198,11 +341,11 @@ void RankUIManager::InstantiateGiftPanel(int32_t rank, float pos, bool setUpperA
 }
 
 std::string RankUIManager::GetName() {
-    return RankLadder::drawName(engine().random());
+    return RankLadder::drawName(draws_ ? *draws_ : engine().random());
 }
 
 const RankFlag* RankUIManager::GetFlag() {
-    int index = RankLadder::drawFlag(engine().random(), static_cast<int>(AllFlags.size()));
+    int index = RankLadder::drawFlag(draws_ ? *draws_ : engine().random(), static_cast<int>(AllFlags.size()));
     return index < 0 ? nullptr : &AllFlags[static_cast<size_t>(index)];
 }
 
@@ -307,20 +450,38 @@ Sequence RankUIManager::ScrollAnimation(int32_t change, bool upward) {
             }
             if (removedPanel) {
                 recycleRow(upward);
+                updateView(upward);
             }
             countRank(s);
             removedPanel = nullptr;
             co_await endOfFrame();
         }
         playerRank = s.target;
+        restingRank_ = s.target;
+        updateView();
+        // The arrival stops the rows wherever the last frame left them: during the pause they glide
+        // onto whole slots, so the shift opens the player's slot exactly and the board stays full.
+        double pauseEnds = engine().time().time + 1;
+        float align = alignment(upward);
+        std::vector<Vec2> from;
+        for (const RectTransform* row : playerInfoPanels) {
+            from.push_back(row->anchoredPosition);
+        }
+        for (float done = 0; done < 1;) {
+            done = 1 - done < 0.01f ? 1 : done + (1 - done) * kAlignShare;
+            moveColumn(from, align * done);
+            co_await endOfFrame();
+        }
         beginShift(s);
-        co_await waitSeconds(1);
+        co_await waitSeconds(std::max(0.0, pauseEnds - engine().time().time));
         co_await endOfFrame();
 
         while (!shiftRows()) {
+            updateView();
             co_await endOfFrame();
         }
         setPlayerRow(s.target);
+        fillBoard();
         settleAt = settlePosition(upward);
         co_await endOfFrame();
     }
@@ -328,9 +489,30 @@ Sequence RankUIManager::ScrollAnimation(int32_t change, bool upward) {
     while (!settlePlayerRow(settleAt)) {
         co_await endOfFrame();
     }
+    updateView();
     if (!upward) {
         engine().log().info("Continue");
     }
+}
+
+float RankUIManager::alignment(bool upward) const {
+    if (!upward) {
+        // The rival holding the new rank comes up under the player, who takes its place.
+        return LowerRectTransforms.empty() ? 0 : -LowerRectTransforms.front()->anchoredPosition.y;
+    }
+    if (!UpperRectTransforms.empty()) {
+        return kRowPitch - UpperRectTransforms.front()->anchoredPosition.y;
+    }
+    // First place: the highest rival comes up under the player, who goes ahead of it.
+    RectTransform* top = edgeRow(true);
+    return top ? -top->anchoredPosition.y : 0;
+}
+
+void RankUIManager::moveColumn(const std::vector<Vec2>& from, float by) {
+    for (size_t i = 0; i < playerInfoPanels.size() && i < from.size(); ++i) {
+        playerInfoPanels[i]->anchoredPosition = from[i] + Vec2{0, by};
+    }
+    updateView();
 }
 
 bool RankUIManager::growPlayerRow() {
@@ -366,9 +548,14 @@ bool RankUIManager::settlePlayerRow(Vec2 target) {
 void RankUIManager::moveRows(ScrollState& s) {
     float delta = s.speed * Time::kFixedStepSeconds;
     for (RectTransform* row : playerInfoPanels) {
-        float& y = row->anchoredPosition.y;
-        y += s.upward ? -delta : delta;
-        if (s.upward ? y < -kRemovalHeight : y > kRemovalHeight) {
+        row->anchoredPosition.y += s.upward ? -delta : delta;
+    }
+    // Rows leave where they leave the board's band, which the top of the ladder may have raised.
+    updateView(s.upward);
+    float offset = viewOffset();
+    for (RectTransform* row : playerInfoPanels) {
+        float y = row->anchoredPosition.y;
+        if (s.upward ? y < -kRemovalHeight - offset : y > kRemovalHeight - offset) {
             removedPanel = row;
         }
         if (s.upward && y < 0) {

@@ -18,6 +18,8 @@ namespace lf {
 class Text;
 class RectTransform;
 class PlayerRankInfo;
+class Random;
+class RankRowClip;
 
 // The rank screen shown after a run: generated rivals around the stored rank in one row container,
 // the player's row at height 0 and rows stacked every 50 units above (better ranks) and below. At
@@ -90,8 +92,8 @@ protected:
 private:
     struct ScrollState;
 
-    // Returns whether a gift row was placed beside the rival row.
-    bool InstantiatePanel(int32_t rank, float pos, bool setUpperAndLowerRef);
+    // Returns whether a gift row was placed beside the rival row (never without `giftBeside`).
+    bool InstantiatePanel(int32_t rank, float pos, bool setUpperAndLowerRef, bool giftBeside = true);
     void InstantiateGiftPanel(int32_t rank, float pos, bool setUpperAndLowerRef);
     std::string GetName();
     const RankFlag* GetFlag();
@@ -105,6 +107,23 @@ private:
     Sequence CheckReward();
 
     void layOut();
+    // Fills every empty slot of the board's band with the rival (and gift) rows that belong there,
+    // drawn from each rank's own stream, so the game's stream gives later draws as before.
+    void fillBoard();
+    bool fillAbove(float high);
+    bool fillBelow(float low);
+    RectTransform* edgeRow(bool top) const;
+    // The rank beside a row: the rival's own, or for a gift row the rank of the row next to it.
+    int32_t rankNextTo(const RectTransform* row, bool above) const;
+    // How far the container is raised so that the top of the ladder stays on the board's top slot.
+    float viewOffsetForColumn() const;
+    float viewOffset() const;
+    // Whether the column's top row is the first rank: rows can come above it no more.
+    bool columnAtTop() const;
+    void updateView(bool recheckTop = true);
+    // Brings the rows on whole slots around the player's slot after an arrival.
+    float alignment(bool upward) const;
+    void moveColumn(const std::vector<Vec2>& from, float by);
     RankLadder ladder() const;
     RectTransform* placeRow(const Template& tmpl, GameObject* original, float pos);
     void sortIntoSide(RectTransform& row);
@@ -140,6 +159,12 @@ private:
     // Rows that crossed the player's slot during the running win.
     std::vector<RectTransform*> overtakenRows_;
     PlayerRankInfo* playerRankInfo = nullptr;
+    RectTransform* rowContainer_ = nullptr;
+    Vec2 containerBase_;
+    RankRowClip* rowClip_ = nullptr;
+    Random* draws_ = nullptr; // the stream names and flags come from; none: the game's one
+    int32_t restingRank_ = 0; // the player's rank while no change runs: the old one until arrival
+    bool topOfLadder_ = false;
     int32_t rankOfPanelNearToPlayer = 50;
     int32_t upperLastAddedPanelScore = 0;
     int32_t lowerLastAddedPanelScore = 0;

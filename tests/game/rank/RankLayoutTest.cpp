@@ -140,6 +140,7 @@ TEST_F(RankLayout, RowsAroundTheStoredRankWithTheirGiftRows) {
                {-150, "#19803"},
                {-200, "#19804"},
                {-250, "#19805"}})},
+        // The board is raised to keep first place on its top slot, so three more rows fill its bottom.
         {"nobody stands above first place",
          3,
          {},
@@ -152,7 +153,10 @@ TEST_F(RankLayout, RowsAroundTheStoredRankWithTheirGiftRows) {
                {-100, "#5"},
                {-150, "#6"},
                {-200, "#7"},
-               {-250, "#8"}})},
+               {-250, "#8"},
+               {-300, "#9"},
+               {-350, "#10"},
+               {-400, "#11"}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

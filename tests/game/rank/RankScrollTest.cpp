@@ -3,9 +3,12 @@
 
 #include "engine/core/Weak.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/Random.hpp"
 #include "engine/storage/PrefsStore.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/rank/PlayerRankInfo.hpp"
+#include "game/rank/RankLadder.hpp"
 #include "game/rank/RankSceneFixture.hpp"
 #include "game/rank/RankUIManager.hpp"
 
@@ -170,6 +173,95 @@ TEST_F(RankScroll, AChangeAskedForDuringTheScrollFollowsIt) {
     ASSERT_TRUE(runUntilSettled(rank, 60));
     EXPECT_EQ(engine->prefs().getInt("PlayerRank"), 19760);
     expectSettledAround(test::listing(rank), 19760);
+}
+
+// The centres of the rows the board draws, in the board's own heights, top first: the row
+// container is raised where the top of the ladder keeps first place on the top slot.
+std::vector<float> drawnRows(const RankUIManager& rank) {
+    const Transform* container = rank.fakeInfoPanelObject->transform().parent();
+    float raised = container->gameObject().getComponent<RectTransform>()->anchoredPosition.y;
+    std::vector<float> out;
+    for (const RectTransform* row : rank.rows()) {
+        auto* image = row->gameObject().getComponent<Image>();
+        if (image && image->enabled()) {
+            out.push_back(row->anchoredPosition.y + raised);
+        }
+    }
+    std::sort(out.begin(), out.end(), std::greater<>());
+    return out;
+}
+
+float drawnPlayerRow(const RankUIManager& rank) {
+    const Transform* container = rank.fakeInfoPanelObject->transform().parent();
+    return rank.playerInfoPanel->getComponent<RectTransform>()->anchoredPosition.y +
+           container->gameObject().getComponent<RectTransform>()->anchoredPosition.y;
+}
+
+// No slot of the board is left empty: at rest its eleven slots hold a row each. While rows stream
+// by, the rows move off and onto the board one slot at a time and the player leaves a place that
+// streams off with them, so no more than one slot's room is ever without a row, inside the board
+// or at its edges.
+void expectFullBoard(const RankUIManager& rank, bool atRest) {
+    std::vector<float> drawn = drawnRows(rank);
+    drawn.push_back(drawnPlayerRow(rank));
+    std::sort(drawn.begin(), drawn.end(), std::greater<>());
+    std::string where = test::describe(test::listing(rank));
+    const float pitch = RankUIManager::kRowPitch;
+    const float edge = pitch * 5;
+    if (atRest) {
+        ASSERT_EQ(drawn.size(), 11u) << where;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            ASSERT_NEAR(drawn[i], edge - pitch * static_cast<float>(i), 0.5f) << where;
+        }
+        return;
+    }
+    ASSERT_GE(drawn.front(), edge - 2 * pitch - 0.5f) << where;
+    ASSERT_LE(drawn.back(), -edge + 2 * pitch + 0.5f) << where;
+    for (size_t i = 1; i < drawn.size(); ++i) {
+        ASSERT_LE(drawn[i - 1] - drawn[i], 2 * pitch + 0.5f) << where;
+    }
+}
+
+TEST_F(RankScroll, TheBoardIsFullBeforeDuringAndAfterEveryChange) {
+    struct Case {
+        int from;
+        int change;
+    };
+    const Case cases[] = {{20000, 120}, {19801, 150}, {20000, 0}, {19900, -120}, {60, 115},
+                          {205, 159},   {3, 120},     {7, 100},   {1, 150},      {1, -120}};
+    for (auto [from, change] : cases) {
+        SCOPED_TRACE(std::to_string(from) + " by " + std::to_string(change));
+        engine->prefs().deleteAll();
+        RankUIManager& rank = visit(from, change);
+        expectFullBoard(rank, true);
+        double end = engine->time().time + 40;
+        while (rank.busy() && engine->time().time < end && !HasFatalFailure()) {
+            engine->frameHeadless();
+            expectFullBoard(rank, false);
+        }
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_FALSE(rank.busy());
+        expectFullBoard(rank, true);
+        expectSettledAround(test::listing(rank), std::max(1, from - change));
+    }
+}
+
+// A slot the layout leaves empty is filled with the rival its rank always has, drawn apart from the
+// game's one stream.
+TEST_F(RankScroll, RowsThatFillTheBoardDrawTheirRivalFromTheirRank) {
+    RankUIManager& rank = visit(3, 120);
+    int filled = 0;
+    for (const RectTransform* row : rank.rows()) {
+        auto* info = row->gameObject().getComponent<PlayerRankInfo>();
+        if (info && info->Rank > 8) {
+            Random own(RankLadder::rivalSeed(info->Rank));
+            EXPECT_EQ(info->playerNameText->text, RankLadder::drawName(own)) << info->Rank;
+            ++filled;
+        }
+    }
+    EXPECT_EQ(filled, 3) << "ranks 9 to 11 fill the board below the five rows of the layout";
 }
 
 // Top to bottom, the rivals' ranks count up by one, skipping only the place the player is leaving;
