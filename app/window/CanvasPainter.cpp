@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <SDL2/SDL.h>
-
 #include "app/window/GeometryBatch.hpp"
 #include "app/window/Letterbox.hpp"
 #include "app/window/PatternTextures.hpp"
@@ -159,7 +157,8 @@ void CanvasPainter::paintImage(const Image& image, const Rect& pixels, float uni
     if (image.fillAmount <= 0) {
         return;
     }
-    SDL_Texture* texture = image.sprite.empty() ? nullptr : patterns_.get(image.sprite);
+    AtlasRegion picture = image.sprite.empty() ? AtlasRegion{} : patterns_.get(image.sprite);
+    const AtlasRegion* texture = picture.empty() ? nullptr : &picture;
     float radius = image.cornerRadius * unitScale;
     if (image.fillAmount >= 1) {
         batch_.roundedRect(pixels, radius, color, texture);
@@ -174,8 +173,8 @@ void CanvasPainter::paintImage(const Image& image, const Rect& pixels, float uni
 }
 
 void CanvasPainter::paintRawImage(const RawImage& image, const Rect& pixels, Color color) {
-    SDL_Texture* texture = image.texture.empty() ? nullptr : patterns_.get(image.texture);
-    if (!texture) {
+    AtlasRegion texture = image.texture.empty() ? AtlasRegion{} : patterns_.get(image.texture);
+    if (texture.empty()) {
         batch_.rect(pixels, color);
         return;
     }
@@ -187,7 +186,7 @@ void CanvasPainter::paintRawImage(const RawImage& image, const Rect& pixels, Col
         for (const Span& column : columns) {
             Rect part{{column.pixelFrom, row.pixelTo}, {column.pixelTo, row.pixelFrom}};
             Rect texturePart{{column.from, 1 - row.to}, {column.to, 1 - row.from}};
-            batch_.rect(part, color, texture, texturePart);
+            batch_.rect(part, color, &texture, texturePart);
         }
     }
 }
@@ -274,7 +273,7 @@ void CanvasPainter::paintCaret(const InputField& field, const Letterbox& letterb
                                           : box.center().x;
     if (text && !text->text.empty()) {
         TextLayout shown = text_.layout(text->text, box, pixelSize, text->bold, align);
-        if (shown.texture.texture) {
+        if (shown.image) {
             x = shown.pixels.max.x + 1;
             pixelSize = static_cast<float>(shown.pixelSize);
         }

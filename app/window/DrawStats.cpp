@@ -7,8 +7,10 @@ namespace lf {
 void DrawStats::add(const DrawStats& frame) {
     frames += frame.frames;
     geometry += frame.geometry;
-    copies += frame.copies;
     clears += frame.clears;
+    uploads += frame.uploads;
+    atlasGrows += frame.atlasGrows;
+    atlasFlushes += frame.atlasFlushes;
     filledPixels += frame.filledPixels;
     targetPixels += frame.targetPixels;
 }
@@ -19,12 +21,13 @@ std::string DrawStats::describe(double seconds) const {
     if (seconds > 0) {
         std::snprintf(rate, sizeof rate, "%.1f frames/s, ", static_cast<double>(frames) / seconds);
     }
-    char line[200];
-    std::snprintf(
-        line, sizeof line,
-        "draw stats: %s%.1f submissions per frame (%.1f geometry, %.1f copies, %.1f clears), overdraw %.2f",
-        rate, static_cast<double>(submissions()) / n, static_cast<double>(geometry) / n,
-        static_cast<double>(copies) / n, static_cast<double>(clears) / n, overdraw());
+    auto per = [n](long count) { return static_cast<double>(count) / n; };
+    char line[240];
+    std::snprintf(line, sizeof line,
+                  "draw stats: %s%.1f submissions per frame (%.1f geometry, %.1f clears), overdraw %.2f; "
+                  "atlas %.1f uploads per frame, %ld grown, %ld flushed",
+                  rate, per(submissions()), per(geometry), per(clears), overdraw(), per(uploads), atlasGrows,
+                  atlasFlushes);
     return line;
 }
 

@@ -9,38 +9,37 @@ namespace lf {
 
 namespace {
 
-constexpr size_t kGroupVertices = 60000;
+constexpr size_t kCallVertices = 60000;
+// Past this many shapes kept in their place, no more flat fills are moved ahead of them: checking
+// each against all of them would cost more than the blending it saves.
+constexpr size_t kMostStayed = 256;
 
-float shoelace(const std::vector<Vec2>& points) {
+template <typename Corner> float shoelace(const std::vector<Corner>& corners) {
     float twice = 0;
-    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-        twice += points[j].x * points[i].y - points[i].x * points[j].y;
+    for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+        const Vec2 a = corners[j].position, b = corners[i].position;
+        twice += a.x * b.y - b.x * a.y;
     }
     return std::fabs(twice) * 0.5f;
 }
 
-// Keeps the part of a polygon on the inner side of one edge of the clip (Sutherland-Hodgman).
-template <typename Inside, typename Cut>
-void clipEdge(std::vector<Vec2>& in, std::vector<Vec2>& out, Inside inside, Cut cut) {
+// Keeps the part of a polygon on the inner side of one edge of the clip (Sutherland-Hodgman); the
+// texture coordinates follow the positions, as a rasteriser interpolates them.
+template <typename Corner, typename Inside, typename Cut>
+void clipEdge(std::vector<Corner>& in, std::vector<Corner>& out, Inside inside, Cut cut) {
     out.clear();
     for (size_t i = 0, j = in.size() - 1; i < in.size(); j = i++) {
-        bool a = inside(in[j]), b = inside(in[i]);
+        bool a = inside(in[j].position), b = inside(in[i].position);
         if (a != b) {
-            out.push_back(cut(in[j], in[i]));
+            float t = cut(in[j].position, in[i].position);
+            out.push_back({in[j].position + (in[i].position - in[j].position) * t,
+                           in[j].texel + (in[i].texel - in[j].texel) * t});
         }
         if (b) {
             out.push_back(in[i]);
         }
     }
     in.swap(out);
-}
-
-Vec2 atX(Vec2 a, Vec2 b, float x) {
-    return {x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
-}
-
-Vec2 atY(Vec2 a, Vec2 b, float y) {
-    return {a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
 }
 
 Rect toRect(const SDL_Rect& r) {
@@ -58,10 +57,6 @@ SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
 
 bool empty(const SDL_Rect& r) {
     return r.w <= 0 || r.h <= 0;
-}
-
-bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
 bool inside(const SDL_Rect& inner, const SDL_Rect& outer) {
@@ -98,54 +93,11 @@ SDL_Rect GeometryBatch::covering(const Rect& r) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-float GeometryBatch::areaInside(const Vec2* points, int count, const Rect& clip) {
-    Rect box{points[0], points[0]};
-    for (int i = 1; i < count; ++i) {
-        box.min = {std::min(box.min.x, points[i].x), std::min(box.min.y, points[i].y)};
-        box.max = {std::max(box.max.x, points[i].x), std::max(box.max.y, points[i].y)};
-    }
-    if (box.max.x <= clip.min.x || box.min.x >= clip.max.x || box.max.y <= clip.min.y ||
-        box.min.y >= clip.max.y) {
-        return 0;
-    }
-    std::vector<Vec2>& outline = clipped_;
-    std::vector<Vec2>& spare = clipSpare_;
-    outline.assign(points, points + count);
-    if (box.min.x < clip.min.x || box.max.x > clip.max.x || box.min.y < clip.min.y ||
-        box.max.y > clip.max.y) {
-        clipEdge(
-            outline, spare, [&](Vec2 p) { return p.x >= clip.min.x; },
-            [&](Vec2 a, Vec2 b) { return atX(a, b, clip.min.x); });
-        clipEdge(
-            outline, spare, [&](Vec2 p) { return p.x <= clip.max.x; },
-            [&](Vec2 a, Vec2 b) { return atX(a, b, clip.max.x); });
-        clipEdge(
-            outline, spare, [&](Vec2 p) { return p.y >= clip.min.y; },
-            [&](Vec2 a, Vec2 b) { return atY(a, b, clip.min.y); });
-        clipEdge(
-            outline, spare, [&](Vec2 p) { return p.y <= clip.max.y; },
-            [&](Vec2 a, Vec2 b) { return atY(a, b, clip.max.y); });
-        if (outline.size() < 3) {
-            return 0;
-        }
-    }
-    return shoelace(outline);
-}
-
-float GeometryBatch::areaInside(const SDL_Vertex* vertices, int count, const Rect& clip) {
-    outline_.clear();
-    for (int i = 0; i < count; ++i) {
-        outline_.push_back({vertices[i].position.x, vertices[i].position.y});
-    }
-    return areaInside(outline_.data(), count, clip);
-}
-
 void GeometryBatch::beginFrame(Vec2 targetPixels, DrawStats* stats, bool deferred) {
     stats_ = stats;
     deferred_ = deferred;
     target_ = {{0, 0}, targetPixels};
     clip_ = target_;
-    sdlClip_ = covering(target_);
     shapes_.clear();
     vertices_.clear();
     submitted_ = 0;
@@ -161,11 +113,6 @@ void GeometryBatch::clearClip() {
     clip_ = target_;
 }
 
-void GeometryBatch::record(DrawShape shape) {
-    shape.clip = covering(clip_);
-    shapes_.push_back(shape);
-}
-
 void GeometryBatch::clear(Color color) {
     DrawShape shape;
     shape.kind = DrawShape::Kind::Clear;
@@ -173,45 +120,72 @@ void GeometryBatch::clear(Color color) {
     shape.color = toSdl(color);
     shape.bounds = covering(target_);
     shape.hides = shape.bounds;
-    Rect keep = clip_;
-    clip_ = target_;
-    record(shape);
-    clip_ = keep;
+    shape.area = target_.size().x * target_.size().y;
+    shapes_.push_back(shape);
 }
 
-void GeometryBatch::copy(SDL_Texture* texture, const Rect& pixels, Color tint) {
-    SDL_Color c = toSdl(tint);
-    Vec2 corners[4] = {pixels.min, {pixels.max.x, pixels.min.y}, pixels.max, {pixels.min.x, pixels.max.y}};
-    if (!texture || c.a == 0 || areaInside(corners, 4, clip_) <= 0) {
-        return;
+bool GeometryBatch::cutToClip() {
+    Rect box{corners_[0].position, corners_[0].position};
+    for (const Corner& c : corners_) {
+        box.min = {std::min(box.min.x, c.position.x), std::min(box.min.y, c.position.y)};
+        box.max = {std::max(box.max.x, c.position.x), std::max(box.max.y, c.position.y)};
     }
-    DrawShape shape;
-    shape.kind = DrawShape::Kind::Copy;
-    shape.texture = texture;
-    shape.color = c;
-    shape.destination = {pixels.min.x, pixels.min.y, pixels.size().x, pixels.size().y};
-    shape.bounds = meet(covering(pixels), covering(clip_));
-    record(shape);
+    const Rect& clip = clip_;
+    if (box.max.x <= clip.min.x || box.min.x >= clip.max.x || box.max.y <= clip.min.y ||
+        box.min.y >= clip.max.y) {
+        return false;
+    }
+    if (box.min.x >= clip.min.x && box.max.x <= clip.max.x && box.min.y >= clip.min.y &&
+        box.max.y <= clip.max.y) {
+        return true;
+    }
+    auto atX = [](float x) { return [x](Vec2 a, Vec2 b) { return (x - a.x) / (b.x - a.x); }; };
+    auto atY = [](float y) { return [y](Vec2 a, Vec2 b) { return (y - a.y) / (b.y - a.y); }; };
+    clipEdge(
+        corners_, spare_, [&](Vec2 p) { return p.x >= clip.min.x; }, atX(clip.min.x));
+    clipEdge(
+        corners_, spare_, [&](Vec2 p) { return p.x <= clip.max.x; }, atX(clip.max.x));
+    clipEdge(
+        corners_, spare_, [&](Vec2 p) { return p.y >= clip.min.y; }, atY(clip.min.y));
+    clipEdge(
+        corners_, spare_, [&](Vec2 p) { return p.y <= clip.max.y; }, atY(clip.max.y));
+    return corners_.size() >= 3;
 }
 
 void GeometryBatch::convex(const Vec2* points, const Vec2* uvs, int count, Color color,
-                           SDL_Texture* texture) {
+                           const AtlasRegion* region) {
     SDL_Color c = toSdl(color);
-    if (count < 3 || c.a == 0 || areaInside(points, count, clip_) <= 0) {
+    if (count < 3 || c.a == 0) {
+        return;
+    }
+    bool flat = !region || region->empty() || !uvs;
+    AtlasRegion r = flat ? atlas_.white() : *region;
+    // Flat fills read the middle of the white block, where smooth sampling sees nothing else.
+    Vec2 middle{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    corners_.clear();
+    for (int i = 0; i < count; ++i) {
+        Vec2 texel = flat ? middle : Vec2{r.x + uvs[i].x * r.w, r.y + uvs[i].y * r.h};
+        corners_.push_back({points[i], texel});
+    }
+    if (!cutToClip()) {
+        return;
+    }
+    float area = shoelace(corners_);
+    if (area <= 0) {
         return;
     }
     DrawShape shape;
     shape.kind = DrawShape::Kind::Fill;
-    shape.texture = texture;
-    shape.opaque = !texture && c.a == 255;
+    shape.flat = flat;
+    shape.opaque = flat && c.a == 255;
     shape.first = static_cast<uint32_t>(vertices_.size());
-    shape.count = static_cast<uint32_t>(count);
-    Rect box{points[0], points[0]};
-    for (int i = 0; i < count; ++i) {
-        Vec2 uv = uvs ? uvs[i] : Vec2{};
-        vertices_.push_back({{points[i].x, points[i].y}, c, {uv.x, uv.y}});
-        box.min = {std::min(box.min.x, points[i].x), std::min(box.min.y, points[i].y)};
-        box.max = {std::max(box.max.x, points[i].x), std::max(box.max.y, points[i].y)};
+    shape.count = static_cast<uint32_t>(corners_.size());
+    shape.area = area;
+    Rect box{corners_[0].position, corners_[0].position};
+    for (const Corner& k : corners_) {
+        vertices_.push_back({{k.position.x, k.position.y}, c, {k.texel.x, k.texel.y}});
+        box.min = {std::min(box.min.x, k.position.x), std::min(box.min.y, k.position.y)};
+        box.max = {std::max(box.max.x, k.position.x), std::max(box.max.y, k.position.y)};
     }
     // A pixel of margin: which edge pixels a polygon takes is the rasteriser's choice.
     box.min -= Vec2{1, 1};
@@ -220,10 +194,10 @@ void GeometryBatch::convex(const Vec2* points, const Vec2* uvs, int count, Color
     if (shape.opaque) {
         shape.hides = meet(uprightRect(points, count), covering(clip_));
     }
-    record(shape);
+    shapes_.push_back(shape);
 }
 
-void GeometryBatch::rect(const Rect& exact, Color color, SDL_Texture* texture, Rect uv) {
+void GeometryBatch::rect(const Rect& exact, Color color, const AtlasRegion* region, Rect uv) {
     // Whole-pixel edges: SDL may draw an upright quad as a rectangle with its size cut down to whole
     // pixels, which would leave gaps between neighbours that meet at a fraction.
     Rect px{{std::round(exact.min.x), std::round(exact.min.y)},
@@ -233,14 +207,14 @@ void GeometryBatch::rect(const Rect& exact, Color color, SDL_Texture* texture, R
     px.max.y = std::max(px.max.y, exact.max.y > exact.min.y ? px.min.y + 1 : px.min.y);
     Vec2 points[4] = {px.min, {px.max.x, px.min.y}, px.max, {px.min.x, px.max.y}};
     Vec2 uvs[4] = {uv.min, {uv.max.x, uv.min.y}, uv.max, {uv.min.x, uv.max.y}};
-    convex(points, uvs, 4, color, texture);
+    convex(points, uvs, 4, color, region);
 }
 
-void GeometryBatch::roundedRect(const Rect& px, float radius, Color color, SDL_Texture* texture) {
+void GeometryBatch::roundedRect(const Rect& px, float radius, Color color, const AtlasRegion* region) {
     Vec2 size = px.size();
     radius = std::clamp(radius, 0.0f, std::min(size.x, size.y) * 0.5f);
     if (radius < 0.5f) {
-        rect(px, color, texture);
+        rect(px, color, region);
         return;
     }
     int steps = std::clamp(static_cast<int>(radius / 2), 3, 12);
@@ -260,7 +234,7 @@ void GeometryBatch::roundedRect(const Rect& px, float radius, Color color, SDL_T
             uvs_.push_back({(p.x - px.min.x) / size.x, (p.y - px.min.y) / size.y});
         }
     }
-    convex(points_.data(), uvs_.data(), static_cast<int>(points_.size()), color, texture);
+    convex(points_.data(), uvs_.data(), static_cast<int>(points_.size()), color, region);
 }
 
 void GeometryBatch::disc(Vec2 center, float radius, Color color) {
@@ -282,17 +256,21 @@ void GeometryBatch::flush() {
 }
 
 void GeometryBatch::finish() {
-    markHidden();
-    submit(submitted_, shapes_.size());
-    submitted_ = shapes_.size();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    sdlClip_ = covering(target_);
+    drawRecorded();
 }
 
-void GeometryBatch::markHidden() {
+void GeometryBatch::drawRecorded() {
+    if (deferred_) {
+        markHidden(submitted_);
+    }
+    submit(submitted_, shapes_.size());
+    submitted_ = shapes_.size();
+}
+
+void GeometryBatch::markHidden(size_t from) {
     // From the last shape back, so that each is checked against the opaque rectangles that come after it.
     hiders_.clear();
-    for (size_t i = shapes_.size(); i-- > submitted_;) {
+    for (size_t i = shapes_.size(); i-- > from;) {
         DrawShape& s = shapes_[i];
         s.hidden = std::any_of(hiders_.begin(), hiders_.end(),
                                [&](const SDL_Rect& r) { return inside(s.bounds, r); });
@@ -302,43 +280,19 @@ void GeometryBatch::markHidden() {
     }
 }
 
-void GeometryBatch::setSdlClip(const SDL_Rect& clip) {
-    if (sameRect(clip, sdlClip_)) {
-        return;
-    }
-    sdlClip_ = clip;
-    SDL_RenderSetClipRect(renderer_, &clip);
-}
-
 void GeometryBatch::submit(size_t from, size_t to) {
     size_t i = from;
     while (i < to) {
-        const DrawShape& s = shapes_[i];
-        if (s.hidden || empty(s.clip) || empty(s.bounds)) {
+        if (shapes_[i].kind == DrawShape::Kind::Clear) {
+            if (!shapes_[i].hidden) {
+                submitClear(shapes_[i]);
+            }
             ++i;
             continue;
         }
-        if (s.kind == DrawShape::Kind::Clear) {
-            submitClear(s);
-            ++i;
-            continue;
-        }
-        if (s.kind == DrawShape::Kind::Copy) {
-            submitCopy(s);
-            ++i;
-            continue;
-        }
-        // The run of fills that can share this one's call; hidden shapes do not break it.
         size_t end = i + 1;
-        for (; end < to; ++end) {
-            const DrawShape& n = shapes_[end];
-            if (n.hidden) {
-                continue;
-            }
-            if (n.kind != DrawShape::Kind::Fill || n.texture != s.texture || n.opaque != s.opaque ||
-                !sameRect(n.clip, s.clip) || n.first + n.count - s.first > kGroupVertices) {
-                break;
-            }
+        while (end < to && shapes_[end].kind == DrawShape::Kind::Fill) {
+            ++end;
         }
         submitFills(i, end);
         i = end;
@@ -346,51 +300,77 @@ void GeometryBatch::submit(size_t from, size_t to) {
 }
 
 void GeometryBatch::submitFills(size_t from, size_t to) {
-    const DrawShape& lead = shapes_[from];
-    const SDL_Rect& clip = lead.clip;
-    Rect clipArea = toRect(clip);
-    indices_.clear();
-    float pixels = 0;
+    // A flat opaque fill goes ahead, without blending, when nothing before it that stays in its
+    // place overlaps it: moving it changes no pixel.
+    front_.clear();
+    rest_.clear();
+    stayed_.clear();
+    bool textured = atlas_.texture() != nullptr;
     for (size_t i = from; i < to; ++i) {
         const DrawShape& s = shapes_[i];
-        if (s.hidden) {
+        if (s.hidden || empty(s.bounds) || (!s.flat && !textured)) {
             continue;
         }
-        int base = static_cast<int>(s.first - lead.first);
+        bool ahead = s.opaque && stayed_.size() <= kMostStayed &&
+                     std::none_of(stayed_.begin(), stayed_.end(),
+                                  [&](const SDL_Rect& r) { return SDL_HasIntersection(&r, &s.bounds); });
+        if (ahead) {
+            front_.push_back(static_cast<uint32_t>(i));
+        } else {
+            rest_.push_back(static_cast<uint32_t>(i));
+            stayed_.push_back(s.bounds);
+        }
+    }
+    submitGroup(front_, true);
+    submitGroup(rest_, false);
+}
+
+void GeometryBatch::submitGroup(const std::vector<uint32_t>& group, bool opaque) {
+    call_.clear();
+    indices_.clear();
+    float pixels = 0;
+    float scale = 1.0f / static_cast<float>(atlas_.size());
+    for (uint32_t index : group) {
+        const DrawShape& s = shapes_[index];
+        if (call_.size() + s.count > kCallVertices) {
+            drawCall(opaque, pixels);
+            pixels = 0;
+        }
+        int base = static_cast<int>(call_.size());
+        for (uint32_t k = 0; k < s.count; ++k) {
+            SDL_Vertex v = vertices_[s.first + k];
+            v.tex_coord.x *= scale;
+            v.tex_coord.y *= scale;
+            call_.push_back(v);
+        }
         for (int k = 1; k + 1 < static_cast<int>(s.count); ++k) {
             indices_.insert(indices_.end(), {base, base + k, base + k + 1});
         }
-        if (stats_) {
-            pixels += areaInside(vertices_.data() + s.first, static_cast<int>(s.count), clipArea);
-        }
+        pixels += s.area;
     }
+    drawCall(opaque, pixels);
+}
+
+void GeometryBatch::drawCall(bool opaque, float pixels) {
     if (indices_.empty()) {
         return;
     }
-    const DrawShape& last = shapes_[to - 1];
-    setSdlClip(clip);
-    SDL_SetRenderDrawBlendMode(renderer_, lead.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, lead.texture, vertices_.data() + lead.first,
-                       static_cast<int>(last.first + last.count - lead.first), indices_.data(),
+    SDL_Texture* texture = atlas_.texture();
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, texture, call_.data(), static_cast<int>(call_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
     if (stats_) {
         ++stats_->geometry;
         stats_->filledPixels += pixels;
     }
-}
-
-void GeometryBatch::submitCopy(const DrawShape& s) {
-    const SDL_Rect& clip = s.clip;
-    setSdlClip(clip);
-    SDL_SetTextureColorMod(s.texture, s.color.r, s.color.g, s.color.b);
-    SDL_SetTextureAlphaMod(s.texture, s.color.a);
-    SDL_RenderCopyF(renderer_, s.texture, nullptr, &s.destination);
-    if (stats_) {
-        const SDL_FRect& d = s.destination;
-        Vec2 corners[4] = {{d.x, d.y}, {d.x + d.w, d.y}, {d.x + d.w, d.y + d.h}, {d.x, d.y + d.h}};
-        ++stats_->copies;
-        stats_->filledPixels += areaInside(corners, 4, toRect(clip));
-    }
+    call_.clear();
+    indices_.clear();
 }
 
 void GeometryBatch::submitClear(const DrawShape& s) {
@@ -398,7 +378,7 @@ void GeometryBatch::submitClear(const DrawShape& s) {
     SDL_RenderClear(renderer_);
     if (stats_) {
         ++stats_->clears;
-        stats_->filledPixels += target_.size().x * target_.size().y;
+        stats_->filledPixels += s.area;
     }
 }
 

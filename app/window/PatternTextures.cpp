@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <functional>
 
-#include <SDL2/SDL.h>
-
 #include "app/window/IconPictures.hpp"
 
 namespace lf {
@@ -22,12 +20,6 @@ bool mentions(const std::string& lowerName, std::initializer_list<const char*> w
 }
 
 } // namespace
-
-PatternTextures::~PatternTextures() {
-    for (auto& [name, texture] : textures_) {
-        SDL_DestroyTexture(texture);
-    }
-}
 
 PatternTextures::Pattern PatternTextures::patternFor(const std::string& name) {
     std::string lower = name;
@@ -118,74 +110,37 @@ uint32_t PatternTextures::flagTexel(const Flag& flag, int x, int y) {
     return 0xFF000000u | rgb;
 }
 
-SDL_Texture* PatternTextures::get(const std::string& name) {
-    if (auto it = textures_.find(name); it != textures_.end()) {
-        return it->second;
+AtlasRegion PatternTextures::get(const std::string& name) {
+    if (auto it = placed_.find(name); it != placed_.end() && it->second.generation == atlas_.generation()) {
+        return it->second.region;
     }
-    if (textures_.size() >= kMaxTextures) {
-        for (auto& [n, texture] : textures_) {
-            SDL_DestroyTexture(texture);
-        }
-        textures_.clear();
+    if (placed_.size() >= kMaxTextures) {
+        placed_.clear();
     }
-    SDL_Texture* texture = make(name);
-    if (texture) {
-        textures_[name] = texture;
-    }
-    return texture;
+    AtlasRegion region = make(name);
+    placed_[name] = {region, atlas_.generation()};
+    return region;
 }
 
-SDL_Texture* PatternTextures::makeIcon(const std::string& name) {
-    std::optional<std::vector<uint32_t>> pixels = IconPictures::draw(name);
-    if (!pixels) {
-        return nullptr;
-    }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels->data(), IconPictures::kSize, IconPictures::kSize, 32,
-                                           IconPictures::kSize * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
-        return nullptr;
-    }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        // Icons are drawn smaller than their pictures: smooth, not blocky.
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    }
-    return texture;
-}
-
-SDL_Texture* PatternTextures::make(const std::string& name) {
+AtlasRegion PatternTextures::make(const std::string& name) {
     if (IconPictures::isIcon(name)) {
-        return makeIcon(name);
-    }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
-        return nullptr;
+        std::optional<std::vector<uint32_t>> icon = IconPictures::draw(name);
+        if (!icon) {
+            return {};
+        }
+        return atlas_.add(icon->data(), IconPictures::kSize, IconPictures::kSize, IconPictures::kSize);
     }
     Pattern pattern = patternFor(name);
     std::optional<Flag> flag = parseFlag(name);
-    SDL_LockSurface(surface);
+    pixels_.resize(static_cast<size_t>(kSize) * kSize);
     for (int y = 0; y < kSize; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                static_cast<ptrdiff_t>(y) * surface->pitch);
         for (int x = 0; x < kSize; ++x) {
-            if (flag) {
-                row[x] = flagTexel(*flag, x, y);
-                continue;
-            }
             uint32_t g = texel(pattern, x, y);
-            row[x] = 0xFF000000u | (g << 16) | (g << 8) | g;
+            pixels_[static_cast<size_t>(y) * kSize + x] =
+                flag ? flagTexel(*flag, x, y) : 0xFF000000u | (g << 16) | (g << 8) | g;
         }
     }
-    SDL_UnlockSurface(surface);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    }
-    return texture;
+    return atlas_.add(pixels_.data(), kSize, kSize, kSize);
 }
 
 } // namespace lf

@@ -6,8 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "app/window/GlyphAtlas.hpp"
 
 namespace lf {
 
@@ -16,19 +15,18 @@ namespace lf {
 // dots for "dot"/"star", else one chosen by the name's hash). Light tones, so a colour tints them.
 // Sprite names "flag:..." (a Sprite resource) and the game's icons ("icon:...") are drawn in their own
 // colours instead.
-// Textures belong to one renderer and live as long as this library.
+// The pictures are placed in the frame's atlas, each once per atlas generation.
 class PatternTextures {
 public:
     static constexpr int kSize = 64;
     enum class Pattern { Checker, Stripes, Grid, Dots };
 
-    explicit PatternTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
-    ~PatternTextures();
+    explicit PatternTextures(GlyphAtlas& atlas) : atlas_(atlas) {}
     PatternTextures(const PatternTextures&) = delete;
     PatternTextures& operator=(const PatternTextures&) = delete;
 
-    // Null only if SDL cannot make the texture.
-    SDL_Texture* get(const std::string& name);
+    // Where the picture of that name is in the atlas; empty if it has none or does not fit.
+    AtlasRegion get(const std::string& name);
     static Pattern patternFor(const std::string& name);
     // Grey level 0..255 of the pattern at a texel.
     static uint8_t texel(Pattern pattern, int x, int y);
@@ -44,11 +42,15 @@ public:
     static uint32_t flagTexel(const Flag& flag, int x, int y);
 
 private:
-    SDL_Texture* make(const std::string& name);
-    SDL_Texture* makeIcon(const std::string& name);
+    struct Placed {
+        AtlasRegion region;
+        uint64_t generation = 0;
+    };
+    AtlasRegion make(const std::string& name);
 
-    SDL_Renderer* renderer_;
-    std::unordered_map<std::string, SDL_Texture*> textures_;
+    GlyphAtlas& atlas_;
+    std::unordered_map<std::string, Placed> placed_;
+    std::vector<uint32_t> pixels_;
 };
 
 } // namespace lf

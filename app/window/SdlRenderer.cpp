@@ -16,8 +16,11 @@ constexpr Color kLabelShadow{0, 0, 0, 0.6f};
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), textCache_(renderer), patterns_(renderer), batch_(renderer),
-      text_(batch_, textCache_), canvas_(batch_, text_, patterns_) {}
+    : renderer_(renderer), atlas_(renderer), textCache_(atlas_), patterns_(atlas_), batch_(renderer, atlas_),
+      text_(batch_, textCache_), canvas_(batch_, text_, patterns_) {
+    // What was recorded before the atlas starts over is drawn with the texels it was recorded with.
+    atlas_.setFlushHook([this] { batch_.drawRecorded(); });
+}
 
 void SdlRenderer::render(Engine& engine) {
     int w = 0, h = 0;
@@ -28,6 +31,7 @@ void SdlRenderer::render(Engine& engine) {
     Letterbox letterbox(target);
     frame_ = {};
     frame_.frames = 1;
+    AtlasCounts before = atlas_.counts();
     frame_.targetPixels = target.x * target.y;
     textCache_.beginFrame();
     batch_.beginFrame(target, &frame_, true);
@@ -54,6 +58,10 @@ void SdlRenderer::render(Engine& engine) {
     drawMesh(scene.overInterfaceMesh(), letterbox);
     batch_.clearClip();
     batch_.finish();
+    const AtlasCounts& after = atlas_.counts();
+    frame_.uploads = after.uploads - before.uploads;
+    frame_.atlasGrows = after.grows - before.grows;
+    frame_.atlasFlushes = after.flushes - before.flushes;
 }
 
 void SdlRenderer::drawMesh(const SceneMesh& mesh, const Letterbox& letterbox) {
@@ -65,8 +73,8 @@ void SdlRenderer::drawMesh(const SceneMesh& mesh, const Letterbox& letterbox) {
             points_.push_back(mesh.vertices()[i].position + origin);
             uvs_.push_back(mesh.vertices()[i].uv);
         }
-        SDL_Texture* texture = p.texture >= 0 ? patterns_.get(mesh.textures()[p.texture]) : nullptr;
-        batch_.convex(points_.data(), uvs_.data(), static_cast<int>(p.count), p.color, texture);
+        AtlasRegion picture = p.texture >= 0 ? patterns_.get(mesh.textures()[p.texture]) : AtlasRegion{};
+        batch_.convex(points_.data(), uvs_.data(), static_cast<int>(p.count), p.color, &picture);
     }
     batch_.flush();
 }

@@ -5,6 +5,7 @@
 #include "app/window/CanvasPainter.hpp"
 #include "app/window/DrawStats.hpp"
 #include "app/window/GeometryBatch.hpp"
+#include "app/window/GlyphAtlas.hpp"
 #include "app/window/Letterbox.hpp"
 #include "app/window/PatternTextures.hpp"
 #include "app/window/TextCache.hpp"
@@ -23,7 +24,7 @@ class SceneMesh;
 // letterboxed to the portrait content. Presenting is the caller's part. Must not outlive the SDL
 // renderer; its textures die with it.
 // The frame is recorded whole before anything is drawn, so that what a later opaque rectangle hides
-// is left out.
+// is left out; text, pictures and fills all come from one atlas, so it takes a few submissions.
 class SdlRenderer : public FrameRenderer {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -37,6 +38,7 @@ private:
     void drawLabels(const SceneDrawList& scene, const Letterbox& letterbox);
 
     SDL_Renderer* renderer_;
+    GlyphAtlas atlas_;
     TextCache textCache_;
     PatternTextures patterns_;
     GeometryBatch batch_;

@@ -11,7 +11,7 @@ namespace lf {
 class GeometryBatch;
 
 struct TextLayout {
-    TextTexture texture;
+    const TextImage* image = nullptr;
     Rect pixels;       // where the text is drawn, min top left
     int pixelSize = 0; // after shrinking to fit
 };
@@ -23,7 +23,7 @@ public:
     // Draws through the batch, which keeps the order with the shapes around the text.
     TextPainter(GeometryBatch& batch, TextCache& cache) : batch_(batch), cache_(cache) {}
 
-    // Nothing to draw gives an empty texture. The texture stays valid until the cache is used again.
+    // Nothing to draw gives no image. The image stays valid until the cache is used again.
     TextLayout layout(const std::string& text, const Rect& box, float pixelSize, bool bold, TextAlign align);
     void draw(const TextLayout& layout, Color color);
 

@@ -5,6 +5,8 @@
 
 #include "app/window/DrawStats.hpp"
 #include "app/window/GeometryBatch.hpp"
+#include "app/window/GlyphAtlas.hpp"
+#include "support/SoftwareTarget.hpp"
 
 namespace lf {
 namespace {
@@ -15,20 +17,13 @@ constexpr Color kBlue{0, 0, 1, 1};
 // A 100 x 100 software target, cleared black, with the batch counting into stats.
 class GeometryBatchTest : public testing::Test {
 protected:
-    GeometryBatchTest()
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888)),
-          renderer(SDL_CreateSoftwareRenderer(surface)), batch(renderer) {
+    GeometryBatchTest() {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         batch.beginFrame({100, 100}, &stats);
         batch.clear({0, 0, 0, 1});
         batch.flush();
         stats = {};
     }
-    ~GeometryBatchTest() override {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-
     uint32_t at(int x, int y) {
         batch.flush();
         SDL_RenderFlush(renderer);
@@ -36,9 +31,11 @@ protected:
         return reinterpret_cast<const uint32_t*>(row)[x] & 0xffffff;
     }
 
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
-    GeometryBatch batch;
+    test::SoftwareTarget target{100, 100};
+    SDL_Surface* surface = target.surface;
+    SDL_Renderer* renderer = target.renderer;
+    GlyphAtlas atlas{renderer};
+    GeometryBatch batch{renderer, atlas};
     DrawStats stats;
 };
 
@@ -74,22 +71,32 @@ TEST_F(GeometryBatchTest, CountsSubmissionsAndThePixelsTheyFillInsideTheClip) {
     }
 }
 
-TEST_F(GeometryBatchTest, ACopyBetweenFillsKeepsTheirOrderOnScreen) {
-    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(white, nullptr, 0xff00ff00);
-    SDL_Texture* green = SDL_CreateTextureFromSurface(renderer, white);
-    SDL_FreeSurface(white);
+TEST_F(GeometryBatchTest, PicturesFillsAndClipsShareCallsAndKeepTheirOrderOnScreen) {
+    const std::vector<uint32_t> green(16, 0xff00ff00u);
+    AtlasRegion picture = atlas.add(green.data(), 4, 4, 4);
+    ASSERT_FALSE(picture.empty());
 
     batch.rect({{0, 0}, {50, 50}}, kRed);
-    batch.copy(green, {{10, 10}, {30, 30}}, {1, 1, 1, 1});
+    batch.picture({{10, 10}, {30, 30}}, picture, {1, 1, 1, 1});
     batch.rect({{20, 20}, {40, 40}}, kBlue);
-    EXPECT_EQ(at(15, 15), 0x00ff00u) << "the copy lies over the first fill";
-    EXPECT_EQ(at(25, 25), 0x0000ffu) << "the second fill lies over the copy";
+    batch.rect({{60, 0}, {70, 10}}, {0, 0, 1, 0.5f});
+    // A flat opaque fill that nothing earlier overlaps may go ahead; one over a see-through fill may not.
+    batch.rect({{80, 0}, {90, 10}}, kRed);
+    batch.rect({{65, 0}, {75, 10}}, kRed);
+    batch.setClip({{0, 60}, {50, 100}});
+    batch.rect({{40, 50}, {60, 70}}, kBlue);
+    batch.clearClip();
+    EXPECT_EQ(at(15, 15), 0x00ff00u) << "the picture lies over the first fill";
+    EXPECT_EQ(at(25, 25), 0x0000ffu) << "the second fill lies over the picture";
     EXPECT_EQ(at(45, 45), 0xff0000u);
-    EXPECT_EQ(stats.geometry, 2);
-    EXPECT_EQ(stats.copies, 1);
-    EXPECT_DOUBLE_EQ(stats.filledPixels, 2500 + 400 + 400);
-    SDL_DestroyTexture(green);
+    EXPECT_EQ(at(62, 5), 0x000080u) << "the see-through fill blends over the clear";
+    EXPECT_EQ(at(70, 5), 0xff0000u) << "the opaque fill drawn over it stays over it";
+    EXPECT_EQ(at(85, 5), 0xff0000u);
+    EXPECT_EQ(at(45, 65), 0x0000ffu) << "inside the clip";
+    EXPECT_EQ(at(45, 55), 0x000000u) << "cut off by the clip";
+    EXPECT_EQ(at(55, 65), 0x000000u) << "cut off by the clip";
+    EXPECT_EQ(stats.geometry, 2) << "the opaque fills ahead, then the rest in order";
+    EXPECT_DOUBLE_EQ(stats.filledPixels, 2500 + 400 + 400 + 100 + 100 + 100 + 100);
 }
 
 TEST_F(GeometryBatchTest, LeavesOutOnlyWhatALaterOpaqueRectangleHidesWhole) {

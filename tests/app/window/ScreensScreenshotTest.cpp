@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include "app/window/DrawStats.hpp"
 #include "app/window/Screenshot.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "support/GameFixture.hpp"
@@ -95,6 +96,24 @@ TEST_F(ScreensScreenshot, FullScreenOverlaysCoverTheBottomBar) {
     Shot settings;
     take(settings, "settings.png");
     EXPECT_NE(settings.area(probe), uncovered) << "the settings panel's shade lies over the bar";
+}
+
+TEST_F(ScreensScreenshot, EachScreenIsDrawnInAFewSubmissions) {
+    // Text, icons and fills come from one atlas, so neither labels nor pictures break the batches.
+    boot();
+    DrawStats stats;
+    auto png = dataDir / "frame.png";
+    engine->runGameSeconds(1);
+    ASSERT_TRUE(saveScreenshot(*engine, png, kScreenshotWidth, kScreenshotHeight, &stats));
+    EXPECT_LE(stats.submissions(), 10) << "the versus screen: " << stats.describe(0);
+    EXPECT_GT(stats.uploads, 10) << "its glyphs and icons went into the atlas";
+    engine->runGameSeconds(4);
+    ASSERT_TRUE(saveScreenshot(*engine, png, kScreenshotWidth, kScreenshotHeight, &stats));
+    EXPECT_LE(stats.submissions(), 10) << "the battle page: " << stats.describe(0);
+    tap("Tab HEROES");
+    engine->runGameSeconds(1);
+    ASSERT_TRUE(saveScreenshot(*engine, png, kScreenshotWidth, kScreenshotHeight, &stats));
+    EXPECT_LE(stats.submissions(), 10) << "the HEROES page: " << stats.describe(0);
 }
 
 } // namespace

@@ -5,54 +5,49 @@
 #include <gtest/gtest.h>
 
 #include "app/window/GeometryBatch.hpp"
+#include "app/window/GlyphAtlas.hpp"
 #include "app/window/TextCache.hpp"
 #include "app/window/TextPainter.hpp"
+#include "support/SoftwareTarget.hpp"
 
 namespace lf {
 namespace {
 
-// A software renderer on a memory surface: no display needed.
 class TextPainterTest : public testing::Test {
 protected:
-    TextPainterTest()
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)),
-          renderer(SDL_CreateSoftwareRenderer(surface)) {}
-    ~TextPainterTest() override {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
+    test::SoftwareTarget target{64, 64};
+    SDL_Renderer* renderer = target.renderer;
+    GlyphAtlas atlas{renderer};
 };
 
 TEST_F(TextPainterTest, CacheReusesStringsAndStaysWithinItsCapacity) {
-    TextCache cache(renderer, 3);
+    TextCache cache(atlas, 3);
     ASSERT_TRUE(cache.fontsLoaded());
-    TextTexture first = cache.get("coins", 20, false);
-    ASSERT_NE(first.texture, nullptr);
-    EXPECT_EQ(cache.get("coins", 20, false).texture, first.texture);
-    EXPECT_NE(cache.get("coins", 20, true).texture, first.texture) << "bold is another entry";
+    const TextImage* first = cache.get("coins", 20, false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.get("coins", 20, false), first);
+    EXPECT_NE(cache.get("coins", 20, true), first) << "bold is another entry";
     for (int i = 0; i < 10; ++i) {
-        EXPECT_NE(cache.get(std::to_string(i), 20, false).texture, nullptr);
+        EXPECT_NE(cache.get(std::to_string(i), 20, false), nullptr);
     }
     EXPECT_EQ(cache.size(), 3u);
-    EXPECT_EQ(cache.get("", 20, false).texture, nullptr);
+    EXPECT_EQ(cache.get("", 20, false), nullptr);
 }
 
 TEST_F(TextPainterTest, AFrameKeepsEveryStringItUsesUntilTheNextFrame) {
     // A frame is drawn after all of it is laid out, so none of its textures may go before then.
-    TextCache cache(renderer, 2);
+    TextCache cache(atlas, 2);
     cache.beginFrame();
-    std::vector<TextTexture> used;
+    std::vector<const TextImage*> used;
+    std::vector<size_t> glyphs;
     for (const char* text : {"one", "two", "three", "four"}) {
         used.push_back(cache.get(text, 20, false));
+        ASSERT_NE(used.back(), nullptr);
+        glyphs.push_back(used.back()->glyphs.size());
     }
     EXPECT_EQ(cache.size(), 4u);
-    for (const TextTexture& t : used) {
-        int w = 0;
-        EXPECT_EQ(SDL_QueryTexture(t.texture, nullptr, nullptr, &w, nullptr), 0);
-        EXPECT_EQ(w, t.width);
+    for (size_t i = 0; i < used.size(); ++i) {
+        EXPECT_EQ(used[i]->glyphs.size(), glyphs[i]) << "still there to be drawn";
     }
     cache.beginFrame();
     cache.get("five", 20, false);
@@ -60,11 +55,12 @@ TEST_F(TextPainterTest, AFrameKeepsEveryStringItUsesUntilTheNextFrame) {
 }
 
 TEST_F(TextPainterTest, BiggerSizesMakeBiggerText) {
-    TextCache cache(renderer);
-    TextTexture small = cache.get("Stage 3", 16, false);
-    TextTexture large = cache.get("Stage 3", 32, false);
-    EXPECT_GT(large.width, small.width * 3 / 2);
-    EXPECT_GT(large.height, small.height * 3 / 2);
+    TextCache cache(atlas);
+    const TextImage* small = cache.get("Stage 3", 16, false);
+    const TextImage* large = cache.get("Stage 3", 32, false);
+    ASSERT_TRUE(small && large);
+    EXPECT_GT(large->width, small->width * 3 / 2);
+    EXPECT_GT(large->height, small->height * 3 / 2);
 }
 
 struct FitCase {
@@ -79,12 +75,12 @@ class TextFit : public TextPainterTest, public testing::WithParamInterface<FitCa
 
 TEST_P(TextFit, LaidOutTextStaysInsideItsBox) {
     const FitCase& c = GetParam();
-    TextCache cache(renderer);
-    GeometryBatch batch(renderer);
+    TextCache cache(atlas);
+    GeometryBatch batch(renderer, atlas);
     TextPainter painter(batch, cache);
     Rect box{{10, 20}, Vec2{10, 20} + c.box};
     TextLayout layout = painter.layout(c.text, box, c.size, false, c.align);
-    ASSERT_NE(layout.texture.texture, nullptr);
+    ASSERT_NE(layout.image, nullptr);
     EXPECT_GE(layout.pixels.min.x, box.min.x - 0.5f);
     EXPECT_LE(layout.pixels.max.x, box.max.x + 0.5f);
     EXPECT_GE(layout.pixels.min.y, box.min.y - 0.5f);
@@ -106,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FitCase>& info) { return info.param.name; });
 
 TEST_F(TextPainterTest, TextThatFitsKeepsItsSize) {
-    TextCache cache(renderer);
-    GeometryBatch batch(renderer);
+    TextCache cache(atlas);
+    GeometryBatch batch(renderer, atlas);
     TextPainter painter(batch, cache);
     TextLayout layout = painter.layout("Go", {{0, 0}, {300, 100}}, 30, true, TextAlign::Center);
     EXPECT_EQ(layout.pixelSize, 30);
