@@ -82,6 +82,7 @@ StageWaves readWaves(const DataEntry& s) {
 
 void ContentData::loadWaves(const std::filesystem::path& file, Log& log) {
     json j = DataFile::read(file, log);
+    wavesRead_ = !j.is_null();
     DataEntry root(j, file.filename().string(), log);
     std::vector<DataEntry> kinds = root.objects("enemyKinds", kEnemyTypes);
     for (size_t i = 0; i < kEnemyTypes; ++i) {
@@ -126,12 +127,16 @@ ContentData ContentData::load(const std::filesystem::path& dir, Log& log) {
     }
     // A stage past the end of waves.json or heroes.json plays the previous stage's.
     if (data.waves.empty()) {
-        log.error("waves.json: no stage waves; every stage uses the built-in waves");
+        if (data.wavesRead_) {
+            log.error("waves.json: no stage waves; every stage uses the built-in waves");
+        }
         data.waves.push_back({});
     }
     for (size_t i = data.waves.size(); i < data.stages.size(); ++i) {
-        log.error("waves.json: no stages[" + std::to_string(i) + "] for \"" + data.stages[i].name +
-                  "\"; using stages[" + std::to_string(i - 1) + "]");
+        if (data.wavesRead_) {
+            log.error("waves.json: no stages[" + std::to_string(i) + "] for \"" + data.stages[i].name +
+                      "\"; using stages[" + std::to_string(i - 1) + "]");
+        }
         data.waves.push_back(data.waves.back());
     }
     data.waves.resize(data.stages.size());
@@ -141,6 +146,11 @@ ContentData ContentData::load(const std::filesystem::path& dir, Log& log) {
 
 void ContentData::loadStages(const std::filesystem::path& file, Log& log) {
     json j = DataFile::read(file, log);
+    if (j.is_null()) {
+        // An unreadable file plays its built-in values like every data file: one stage.
+        stages.push_back(StageLook{"Stage 1"});
+        return;
+    }
     DataEntry root(j, file.filename().string(), log);
     std::vector<DataEntry> entries = root.objects("stages", kMaxStages);
     for (size_t i = 0; i < entries.size(); ++i) {

@@ -75,6 +75,9 @@ public:
 private:
     void loadStages(const std::filesystem::path& file, Log& log);
     void loadWaves(const std::filesystem::path& file, Log& log);
+
+    // waves.json could be read: its gaps are worth a word, an unreadable file has said its own.
+    bool wavesRead_ = false;
 };
 
 } // namespace lf

@@ -4,6 +4,8 @@
 #include "engine/storage/DataFile.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -24,42 +26,69 @@ using nlohmann::json;
 constexpr size_t kMaxLine = 12;
 constexpr size_t kNameLength = 40;
 
-std::optional<HeroSetup> readHero(const json& kinds, const DataEntry& entry, size_t index, Log& log) {
-    std::string kindName = entry.text("kind", "", kNameLength);
+// Reads the values a hero kind shares with its heroes over those `s` holds already: the built-in
+// ones for a kind's defaults, the kind's defaults for a hero of the line.
+void readShared(const DataEntry& e, const HeroKindEntry& kind, HeroSetup& s, Log& log) {
+    s.x = e.number("x", s.x, -2.2f, 2.2f);
+    s.patternDelay = e.number("patternDelay", s.patternDelay, 0, 10);
+    s.activated = e.flag("activated", s.activated);
+    s.timetoAttack = e.number("timetoAttack", s.timetoAttack, 0.1f, 60);
+    s.attackDelayByLevel =
+        HeroKinds::readLevels(e, "attackDelayByLevel", s.attackDelayByLevel, 0.1f, 60, s.name, log);
+    kind.readValues(e, s, log);
+    s.sound = e.text("sound", s.sound, kNameLength);
+    s.body = e.color("body", s.body);
+    s.head = e.color("head", s.head);
+    s.attack = e.color("attack", s.attack);
+}
+
+// Each kind's shared values, checked once where they stand ("kinds.smasher"), before any hero
+// takes them; a kind the game does not know is named there.
+std::map<std::string, HeroSetup, std::less<>> readKinds(const std::optional<DataEntry>& kinds, Log& log) {
+    std::map<std::string, HeroSetup, std::less<>> defaults;
+    for (const HeroKindEntry& kind : HeroKinds::all()) {
+        HeroSetup s;
+        s.kind = kind.kind;
+        s.name = "kinds." + std::string(kind.kind.name());
+        if (kinds) {
+            if (auto entry = kinds->object(std::string(kind.kind.name()).c_str())) {
+                readShared(*entry, kind, s, log);
+            }
+        }
+        defaults.emplace(std::string(kind.kind.name()), std::move(s));
+    }
+    if (kinds) {
+        for (const auto& [name, value] : kinds->value().items()) {
+            if (!HeroKinds::named(name)) {
+                kinds->report("unknown hero kind " + DataEntry::excerpt(name) + "; its values are not read");
+            }
+        }
+    }
+    return defaults;
+}
+
+std::optional<HeroSetup> readHero(const std::map<std::string, HeroSetup, std::less<>>& defaults,
+                                  const DataEntry& hero, size_t index, Log& log) {
+    std::string kindName = hero.text("kind", "", kNameLength);
     const HeroKindEntry* kind = HeroKinds::named(kindName);
     if (!kind) {
-        log.error("heroes.json: unknown hero kind \"" + kindName + "\"");
+        hero.report("unknown hero kind \"" + kindName + "\"; the hero is left out");
         return std::nullopt;
     }
-    // The kind's values, overridden by the hero's own.
-    json merged = kinds.value(kindName, json::object());
-    if (!merged.is_object()) {
-        merged = json::object();
-    }
-    merged.merge_patch(entry.value());
-    DataEntry hero = entry.withValues(merged);
-
-    HeroSetup s;
-    s.kind = kind->kind;
+    HeroSetup s = defaults.find(kindName)->second;
     s.name = hero.text("name", kindName + " " + std::to_string(index + 1), kNameLength);
-    s.x = hero.number("x", s.x, -2.2f, 2.2f);
-    s.patternDelay = hero.number("patternDelay", s.patternDelay, 0, 10);
-    s.activated = hero.flag("activated", index == 0);
-    s.timetoAttack = hero.number("timetoAttack", s.timetoAttack, 0.1f, 60);
-    s.attackDelayByLevel =
-        HeroKinds::readLevels(hero, "attackDelayByLevel", s.attackDelayByLevel, 0.1f, 60, s.name, log);
-    kind->readValues(hero, s, log);
-    s.sound = hero.text("sound", s.sound, kNameLength);
-    s.body = hero.color("body", s.body);
-    s.head = hero.color("head", s.head);
-    s.attack = hero.color("attack", s.attack);
+    // Only the first hero attacks from the start, unless the kind says otherwise.
+    bool kindSaysActivated = s.activated;
+    s.activated = kindSaysActivated || index == 0;
+    readShared(hero, *kind, s, log);
     return s;
 }
 
-std::vector<HeroSetup> readLine(const json& kinds, const DataEntry& stage, Log& log) {
+std::vector<HeroSetup> readLine(const std::map<std::string, HeroSetup, std::less<>>& defaults,
+                                const DataEntry& stage, Log& log) {
     std::vector<HeroSetup> line;
     for (const DataEntry& entry : stage.objects("line", kMaxLine)) {
-        if (auto hero = readHero(kinds, entry, line.size(), log)) {
+        if (auto hero = readHero(defaults, entry, line.size(), log)) {
             line.push_back(std::move(*hero));
         }
     }
@@ -80,11 +109,10 @@ HeroLineup HeroLineup::load(const std::filesystem::path& dataDir, Log& log) {
     std::filesystem::path file = dataDir / "heroes.json";
     json j = DataFile::read(file, log);
     DataEntry root(j, file.filename().string(), log);
-    std::optional<DataEntry> kinds = root.object("kinds");
-    const json noKinds = json::object();
+    const auto defaults = readKinds(root.object("kinds"), log);
     HeroLineup lineup;
     for (const DataEntry& stage : root.objects("stages", kMaxStages)) {
-        std::vector<HeroSetup> line = readLine(kinds ? kinds->value() : noKinds, stage, log);
+        std::vector<HeroSetup> line = readLine(defaults, stage, log);
         if (line.empty()) {
             stage.report(std::string("no hero to play; using ") +
                          (lineup.stages.empty() ? "the built-in thrower" : "the previous stage's line"));
@@ -94,7 +122,9 @@ HeroLineup HeroLineup::load(const std::filesystem::path& dataDir, Log& log) {
     }
     lineup.fromFile_ = !lineup.stages.empty();
     if (lineup.stages.empty()) {
-        log.error("heroes.json: no stage lines; every stage plays the built-in thrower");
+        if (!j.is_null()) {
+            log.error("heroes.json: no stage lines; every stage plays the built-in thrower");
+        }
         lineup.stages.push_back(builtInLine());
     }
     return lineup;

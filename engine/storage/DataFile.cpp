@@ -1,5 +1,6 @@
 #include "engine/storage/DataFile.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -29,52 +30,85 @@ std::string kindOf(const json& j) {
     }
 }
 
+// The place of a parse error: the line and column of the character the parser stopped at (one past
+// the last line's end when the text ran out).
+DataFileError syntaxError(std::string_view text, const std::filesystem::path& file,
+                          const json::parse_error& e) {
+    size_t at = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
+    std::string_view before = text.substr(0, at);
+    size_t lastBreak = before.rfind('\n');
+    size_t lineStart = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+    int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+    int column = 1 + static_cast<int>(at - lineStart);
+    // The library's text reads "[json.exception...] parse error at line 1, column 5: syntax error ...".
+    std::string what = e.what();
+    size_t reason = what.find("syntax error");
+    what = reason == std::string::npos ? "not valid JSON" : "not valid JSON: " + what.substr(reason);
+    return {file, line, column, what};
+}
+
 } // namespace
 
+std::string DataFileError::text() const {
+    std::string where = file.string();
+    if (line > 0) {
+        where += ":" + std::to_string(line) + ":" + std::to_string(column);
+    }
+    return where + ": " + what;
+}
+
 json DataFile::read(const std::filesystem::path& file, Log& log) {
+    auto loaded = load(file);
+    if (auto* error = std::get_if<DataFileError>(&loaded)) {
+        log.error(error->text() + "; using the built-in values");
+        return {};
+    }
+    return std::get<json>(std::move(loaded));
+}
+
+std::variant<json, DataFileError> DataFile::load(const std::filesystem::path& file) {
+    auto fail = [&file](std::string what) { return DataFileError{file, 0, 0, std::move(what)}; };
     std::error_code ec;
     auto status = std::filesystem::status(file, ec);
     if (!std::filesystem::exists(status)) {
-        log.error("Content file missing: " + file.string());
-        return {};
+        return fail("missing");
     }
     // A directory, a FIFO or a device would abort or block the reader.
     if (!std::filesystem::is_regular_file(status)) {
-        log.error("Content file is not a regular file: " + file.string());
-        return {};
+        return fail("not a regular file");
     }
     std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec || size > kMaxBytes) {
-        log.error("Content file is larger than " + std::to_string(kMaxBytes) + " bytes: " + file.string());
-        return {};
+        return fail("larger than " + std::to_string(kMaxBytes) + " bytes");
     }
     std::ifstream in(file, std::ios::binary);
     std::string text(std::istreambuf_iterator<char>(in), {});
     if (!in && !in.eof()) {
-        log.error("Content file could not be read: " + file.string());
-        return {};
+        return fail("could not be read");
     }
+    return parse(text, file);
+}
+
+std::variant<json, DataFileError> DataFile::parse(std::string_view text, const std::filesystem::path& file) {
     // Readers copy and walk the values recursively, so nesting is bounded while parsing.
     bool tooDeep = false;
-    json j = json::parse(
-        text,
-        [&tooDeep](int depth, json::parse_event_t, json&) {
-            tooDeep = tooDeep || depth >= kMaxDepth;
-            return !tooDeep;
-        },
-        false);
-    if (tooDeep) {
-        log.error("Content file nests deeper than " + std::to_string(kMaxDepth) +
-                  " levels: " + file.string());
-        return {};
+    json j;
+    try {
+        j = json::parse(
+            text,
+            [&tooDeep](int depth, json::parse_event_t, json&) {
+                tooDeep = tooDeep || depth >= kMaxDepth;
+                return !tooDeep;
+            },
+            true);
+    } catch (const json::parse_error& e) {
+        return syntaxError(text, file, e);
     }
-    if (j.is_discarded()) {
-        log.error("Content file is not valid JSON: " + file.string());
-        return {};
+    if (tooDeep) {
+        return DataFileError{file, 0, 0, "nests deeper than " + std::to_string(kMaxDepth) + " levels"};
     }
     if (!j.is_object()) {
-        log.error("Content file holds " + kindOf(j) + " where an object belongs: " + file.string());
-        return {};
+        return DataFileError{file, 0, 0, "holds " + kindOf(j) + " where an object belongs"};
     }
     return j;
 }

@@ -200,13 +200,13 @@ TEST(ProgramTest, ContentProblemsArePrintedAndOnlyAMissingStageListStopsTheGame)
     RunResult damaged = runProgram({"--headless", "--seconds", "0", "--data-dir", dir.string(), "--content",
                                     content.string(), "--summary"});
     EXPECT_EQ(damaged.code, 0);
-    EXPECT_NE(damaged.err.find("lanternfall: Content file is not a regular file: " +
-                               (content / "heroes.json").string() + "\n"),
+    EXPECT_NE(damaged.err.find("lanternfall: " + (content / "heroes.json").string() +
+                               ": not a regular file; using the built-in values\n"),
               std::string::npos)
         << damaged.err;
     EXPECT_EQ(lastJsonLine(damaged.out)["stage"], 1);
 
-    std::filesystem::remove(content / "stages.json");
+    std::ofstream(content / "stages.json") << R"({"stages": []})";
     RunResult missing = runProgram({"--headless", "--seconds", "0", "--data-dir", dir.string(), "--content",
                                     content.string(), "--summary"});
     EXPECT_EQ(missing.code, 1);

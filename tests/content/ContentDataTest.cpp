@@ -8,6 +8,7 @@
 
 #include "content/ContentData.hpp"
 #include "engine/platform/Log.hpp"
+#include "kit/core/BKConfig.hpp"
 #include "support/TempDir.hpp"
 
 namespace lf {
@@ -56,6 +57,31 @@ TEST_F(ContentDataTest, TheShippedFilesLoadWithoutAProblem) {
     EXPECT_EQ(data.stageCount(), 3);
     EXPECT_EQ(data.waves.size(), 3u);
     EXPECT_EQ(data.heroes.stages.size(), 3u);
+}
+
+TEST_F(ContentDataTest, ASyntaxErrorInAnyDataFileIsPlacedAndThatFilePlaysItsBuiltInValues) {
+    // A trailing comma on line 3, found at the brace in column 18.
+    const std::string broken = "{\n  \"stages\": [\n    {\"name\": \"x\",}\n  ]\n}\n";
+    for (const char* name : {"stages.json", "waves.json", "heroes.json", "kit.json"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(dir / name) << broken;
+        log.clear();
+        ContentData data = ContentData::load(dir, log);
+        BKConfig kit = BKConfig::load(dir / "kit.json", log);
+        ASSERT_FALSE(errors().empty());
+        const std::string line = errors()[0];
+        EXPECT_EQ(line.rfind((dir / name).string() + ":3:18: not valid JSON: syntax error", 0), 0u) << line;
+        EXPECT_NE(line.find("; using the built-in values"), std::string::npos) << line;
+        EXPECT_EQ(errors().size(), 1u + (std::string(name) != "kit.json"))
+            << "one line for the file (and the kit's missing one)";
+        EXPECT_EQ(data.problem, "") << "the game goes on";
+        EXPECT_GE(data.stageCount(), 1);
+        EXPECT_EQ(kit.InterstitialInterval, BKConfig{}.InterstitialInterval);
+        std::filesystem::remove(dir / name);
+        if (std::string(name) != "kit.json") {
+            std::filesystem::copy_file(ContentData::defaultDir() / name, dir / name);
+        }
+    }
 }
 
 TEST_F(ContentDataTest, ADamagedValueIsOneLineNamingFileAndEntryAndTheRestStillLoads) {
@@ -108,7 +134,13 @@ TEST_F(ContentDataTest, ADamagedValueIsOneLineNamingFileAndEntryAndTheRestStillL
          "heroes.json: stages[0].line[2]: timetoAttack -1 is outside 0.1 to 60; using 0.1",
          [](const ContentData& d) { EXPECT_FLOAT_EQ(d.heroes.stage(0)[2].timetoAttack, 0.1f); }},
         {"heroes.json", [](json& j) { j["kinds"]["smasher"]["travelTimeByLevel"][1] = 0; },
-         "heroes.json: stages[0].line[2]: travelTimeByLevel[1] 0 is outside 0.1 to 10; using 0.1", nullptr},
+         "heroes.json: kinds.smasher: travelTimeByLevel[1] 0 is outside 0.1 to 10; using 0.1",
+         [](const ContentData& d) {
+             EXPECT_FLOAT_EQ(d.heroes.stage(0)[2].levels("travelTimeByLevel", {})[1], 0.1f)
+                 << "the smashers take the kind's value as it was brought into range";
+         }},
+        {"heroes.json", [](json& j) { j["kinds"]["smashr"] = json::object(); },
+         "heroes.json: kinds: unknown hero kind \"smashr\"; its values are not read", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -142,7 +174,9 @@ TEST_F(ContentDataTest, TheStageRingIsTheStagesFileWhateverTheOtherFilesHold) {
     EXPECT_EQ(ContentData::load(dir, log).problem,
               (dir / "stages.json").string() + " lists no stage to play");
     std::filesystem::remove(dir / "stages.json");
-    EXPECT_NE(ContentData::load(dir, log).problem, "");
+    ContentData builtIn = ContentData::load(dir, log);
+    EXPECT_EQ(builtIn.problem, "") << "a missing file plays its built-in values";
+    EXPECT_EQ(builtIn.stageCount(), 1);
 }
 
 TEST_F(ContentDataTest, AnInstalledProgramFindsTheDataBesideIt) {

@@ -64,8 +64,9 @@ std::shared_ptr<AnimationClip> idleClip() {
 const std::vector<float> kAnimationSpeedByLevel{1, 1, 1, 1};
 
 void readValues(const DataEntry& hero, HeroSetup& s, Log& log) {
-    s.ownLevels["animationSpeedByLevel"] =
-        HeroKinds::readLevels(hero, "animationSpeedByLevel", kAnimationSpeedByLevel, 0.1f, 10, s.name, log);
+    s.ownLevels["animationSpeedByLevel"] = HeroKinds::readLevels(
+        hero, "animationSpeedByLevel", s.levels("animationSpeedByLevel", kAnimationSpeedByLevel), 0.1f, 10,
+        s.name, log);
 }
 
 Template build(const HeroSetup& setup, const ClipRef& sound) {

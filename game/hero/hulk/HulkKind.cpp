@@ -88,7 +88,7 @@ const std::vector<float> kTravelTimeByLevel{1.65f, 1.65f, 1.65f, 1.65f};
 void readValues(const DataEntry& hero, HeroSetup& s, Log& log) {
     for (auto [key, fallback] : {std::pair{"smashSpeedByLevel", &kSmashSpeedByLevel},
                                  std::pair{"travelTimeByLevel", &kTravelTimeByLevel}}) {
-        s.ownLevels[key] = HeroKinds::readLevels(hero, key, *fallback, 0.1f, 10, s.name, log);
+        s.ownLevels[key] = HeroKinds::readLevels(hero, key, s.levels(key, *fallback), 0.1f, 10, s.name, log);
     }
 }
 

@@ -95,7 +95,8 @@ TEST_F(HeroContent, BuildStandsTheLineBehindTheFinishWithOnlyTheFirstHeroOn) {
 TEST_F(HeroContent, ABrokenHeroFileIsReportedAndTheStageStillGetsAHero) {
     auto dir = test::freshTempDir("-data");
     HeroLineup missing = HeroLineup::load(dir, engine->log());
-    EXPECT_TRUE(engine->log().contains("Content file missing: " + (dir / "heroes.json").string()));
+    EXPECT_TRUE(
+        engine->log().contains((dir / "heroes.json").string() + ": missing; using the built-in values"));
     ASSERT_EQ(missing.stage(2).size(), 1u);
     EXPECT_TRUE(missing.stage(0)[0].activated);
 
@@ -105,8 +106,10 @@ TEST_F(HeroContent, ABrokenHeroFileIsReportedAndTheStageStillGetsAHero) {
     })";
     engine->log().clear();
     HeroLineup shortList = HeroLineup::load(dir, engine->log());
-    EXPECT_TRUE(engine->log().contains("heroes.json: Short needs 4 entries in attackDelayByLevel"));
-    EXPECT_TRUE(engine->log().contains("heroes.json: unknown hero kind \"dragon\""));
+    EXPECT_TRUE(engine->log().contains("heroes.json: kinds.laser needs 4 entries in attackDelayByLevel"))
+        << "a kind's shared values are checked where they stand";
+    EXPECT_TRUE(engine->log().contains(
+        "heroes.json: stages[0].line[1]: unknown hero kind \"dragon\"; the hero is left out"));
     ASSERT_EQ(shortList.stage(0).size(), 1u);
     EXPECT_EQ(shortList.stage(0)[0].attackDelayByLevel, (std::vector<float>{3, 2, 2, 2}));
 }
