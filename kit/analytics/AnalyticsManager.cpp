@@ -7,6 +7,7 @@
 #include "engine/platform/Log.hpp"
 #include "kit/analytics/AnalyticsJson.hpp"
 #include "kit/analytics/RequestManager.hpp"
+#include "kit/analytics/ServiceAddress.hpp"
 #include "kit/analytics/SessionOutbox.hpp"
 #include "kit/analytics/SessionUpload.hpp"
 #include "kit/core/BKConfig.hpp"
@@ -50,12 +51,16 @@ void AnalyticsManager::onCreate() {
     outbox_ = std::make_unique<SessionOutbox>(engine().dataFolder(), engine().log(), guidSource_());
     upload_ = std::make_unique<SessionUpload>(*outbox_, engine().log(), [this] { return clock(); });
     BKManager* root = bkManager();
-    keepsSessions_ = root && root->bkConfig && !root->bkConfig->analyticsBaseUrl.empty();
+    std::string address = root && root->bkConfig ? root->bkConfig->analyticsBaseUrl : std::string{};
+    std::string why = address.empty() ? "no games service address is set (analyticsBaseUrl)"
+                      : ServiceAddress::problem(address).empty()
+                          ? ""
+                          : ServiceAddress::refusal("analyticsBaseUrl", address);
+    keepsSessions_ = why.empty();
     if (!keepsSessions_) {
         // An outbox of an earlier configuration stays on disk untouched until an address is set.
-        engine().log().info(std::string(kTag) +
-                            "Analytics are off: no games service address is set (analyticsBaseUrl); "
-                            "sessions are neither kept nor sent");
+        engine().log().info(std::string(kTag) + "Analytics are off: " + why +
+                            "; sessions are neither kept nor sent");
         return;
     }
     outbox_->load();

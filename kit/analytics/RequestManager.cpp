@@ -22,12 +22,6 @@ std::string failureText(const WebResponse& response) {
 void RequestManager::onCreate() {
     registerIn(&BKManager::requestManager);
     facts_ = DeviceFacts::collect(kDeviceKeySalt);
-    std::string base = baseUrl();
-    if (!base.empty() && !ServiceAddress::problem(base).empty()) {
-        engine().log().notice(std::string(kLogPrefix) + " " +
-                              ServiceAddress::refusal("analyticsBaseUrl", base) +
-                              "; no session is sent (they wait in the outbox)");
-    }
 }
 
 void RequestManager::onStart() {

@@ -16,8 +16,8 @@ namespace lf {
 
 // The kit's web-request client: builds the games service's addresses from the configured base
 // address, sends requests through the engine's web client and, in its frame tick, hands at most
-// one finished request per frame to its callback. Refuses, with one line at creation, a base
-// address that ServiceAddress does not accept. Knows the device and game values that every request carries;
+// one finished request per frame to its callback. Sends nothing to a base address that
+// ServiceAddress does not accept. Knows the device and game values that every request carries;
 // asks the platform for the advertising identifier at start and stores a non-empty one.
 class RequestManager : public BaseManager {
 public:

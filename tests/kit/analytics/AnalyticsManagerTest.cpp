@@ -316,22 +316,21 @@ TEST_F(Analytics, AForeignEntryOfTheOutboxIsNeverPosted) {
     EXPECT_TRUE(engine->dataFolder().exists(SessionOutbox::kForeignFileName));
 }
 
-TEST_F(Analytics, ABaseAddressTheVersionCannotFollowSendsNothingAndKeepsTheSession) {
+TEST_F(Analytics, ABaseAddressTheVersionCannotFollowTurnsAnalyticsOff) {
     for (std::string url :
          {server->baseUrl() + "/", server->baseUrl().substr(0, server->baseUrl().size() - 2) + "/api",
           std::string("http://games.example.net/v")}) {
         SCOPED_TRACE(url);
         relaunch();
-        engine->dataFolder().remove(SessionOutbox::kFileName);
         config.analyticsBaseUrl = url;
         launchAnalytics();
-        EXPECT_EQ(
-            linesWith(engine->log(), "[Toolbelt - Request] analyticsBaseUrl \"" + url + "\" is refused: "),
-            1);
+        EXPECT_EQ(linesWith(engine->log(), "[Analytics Manager] Analytics are off: analyticsBaseUrl \"" +
+                                               url + "\" is refused: "),
+                  1);
         engine->setPaused(true);
         frames(5);
-        EXPECT_EQ(outbox().entries().size(), 1u);
-        EXPECT_EQ(outbox().sendingCount(), 0u);
+        EXPECT_TRUE(outbox().entries().empty());
+        EXPECT_FALSE(engine->dataFolder().exists(SessionOutbox::kFileName));
     }
     EXPECT_TRUE(server->received().empty());
 }
