@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "kit/analytics/ServiceAddress.hpp"
+#include "engine/net/WebAddress.hpp"
 
 namespace lf {
 
@@ -89,6 +89,8 @@ std::string CommandLine::usage() {
            "testers:          [--show-ad interstitial|rewarded@SECONDS]... [--ads-fault "
            "load|display|never-init]\n"
            "                  [--press BUTTON@SECONDS]...\n"
+           "designers:        [--watch] (the window restarts the stage when the content folder "
+           "changes)\n"
            "exit codes: 0 done, 1 no window or data folder could be used, 2 bad options,\n"
            "            3 the last save did not reach the disk\n";
 }
@@ -119,6 +121,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             o.verbose = true;
         } else if (a == "--draw-stats") {
             o.drawStats = true;
+        } else if (a == "--watch") {
+            o.watch = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--data-dir") {
@@ -218,10 +222,10 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             if (!value(v)) {
                 return r;
             }
-            if (std::string problem = ServiceAddress::problem(v); !problem.empty()) {
-                r.error = "option --analytics-url needs the games service's base address, such as "
-                          "https://games.example.net/v; '" +
-                          v + "' is refused: " + problem;
+            if (!WebAddress::isAllowed(v)) {
+                r.error =
+                    "option --analytics-url needs an https:// address (http:// only to this machine), not '" +
+                    v + "'";
                 return r;
             }
             o.analyticsUrl = v;

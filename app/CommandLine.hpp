@@ -43,6 +43,9 @@ struct CommandLine {
     // Prints what the renderer submits per frame: every few seconds in the window, and for the
     // screenshot's frame.
     bool drawStats = false;
+    // The window restarts the stage when a designers' file changes, and shows a file that does not
+    // read in a banner (headless runs never watch).
+    bool watch = false;
     // The games service's base address for this run, instead of the kit configuration's.
     std::optional<std::string> analyticsUrl;
     // Testers' switches: ads to request, and a fault forced on the ad network ("load", "display",

@@ -1,5 +1,6 @@
 #include "app/Program.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "app/AdRequestSchedule.hpp"
 #include "app/Autoplayer.hpp"
 #include "app/CommandLine.hpp"
+#include "app/ContentWatch.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/PressSchedule.hpp"
 #include "app/QuitSignals.hpp"
@@ -34,6 +36,10 @@ namespace lf {
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 60;
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 std::filesystem::path contentDirFor(const CommandLine& options) {
     if (!options.contentDir.empty()) {
@@ -125,6 +131,12 @@ int Program::run(const std::vector<std::string>& args) {
     }
     auto sounds = std::make_shared<const SoundBank>(SoundBank::synthesize());
     SceneCatalog::registerAll(*engine, data, sounds);
+    std::shared_ptr<ContentWatch> watch;
+    if (options.watch && options.headless) {
+        std::cerr << "lanternfall: --watch is for the window; a headless run never watches\n";
+    } else if (options.watch) {
+        watch = std::make_shared<ContentWatch>(contentDirFor(options), data, sounds);
+    }
     if (options.analyticsUrl) {
         kitConfig->analyticsBaseUrl = *options.analyticsUrl;
     }
@@ -156,10 +168,13 @@ int Program::run(const std::vector<std::string>& args) {
         options.presses, [](const std::string& line) { std::cerr << line << std::endl; });
     auto moment = std::make_shared<ScreenshotMoment>(options.screenshotWhen, options.screenshot);
     moment->printDrawStats = options.drawStats;
-    std::function<void(Engine&)> beforeFrame = [autoplayer, adRequests, startPage, presses, moment,
+    std::function<void(Engine&)> beforeFrame = [autoplayer, adRequests, startPage, presses, moment, watch,
                                                 page = options.page, autoplay = options.autoplay](Engine& e) {
         if (QuitSignals::requested()) {
             e.device().requestQuit();
+        }
+        if (watch) {
+            watch->poll(e, wallSeconds());
         }
         // The screen as it stands, before this frame's presses change it.
         moment->beforeFrame(e);

@@ -79,7 +79,7 @@ void Engine::loadScene(int index) {
 
 const std::string& Engine::activeSceneName() const {
     static const std::string none;
-    return activeScene_ >= 0 ? scenes_[activeScene_].name : none;
+    return activeScene_ >= 0 && activeScene_ < sceneCount() ? scenes_[activeScene_].name : none;
 }
 
 GameObject& Engine::createObject(std::string name, Transform* parent) {

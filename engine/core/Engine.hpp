@@ -55,6 +55,9 @@ public:
 
     // Scenes: index 0 is the boot scene. A load takes effect at the start of the next frame.
     void addScene(std::string name, SceneBuilder builder);
+    // Forgets every builder, so the scenes can be registered again (new data); the scene playing
+    // now runs on until the next load.
+    void clearScenes() { scenes_.clear(); }
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
     void loadScene(int index);
     int activeSceneIndex() const { return activeScene_; }

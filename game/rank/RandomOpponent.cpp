@@ -35,7 +35,21 @@ const std::array<const char*, 10> RandomOpponent::girlNames = {
 
 void RandomOpponent::onStart() {
     invokeRepeating([this] { GenerateAIRandomFace(); }, 0, kShuffleSeconds);
+    searching_ = true;
     startSequence(StartRandomTimer());
+}
+
+bool RandomOpponent::EndSearch() {
+    if (!searching_) {
+        return false;
+    }
+    stopAllSequences();
+    cancelInvoke();
+    if (searchingText) {
+        searchingText->text = I18nManager::Translate(kFoundText);
+    }
+    reveal();
+    return true;
 }
 
 void RandomOpponent::GenerateAIRandomFace() {
@@ -89,6 +103,7 @@ Sequence RandomOpponent::StartRandomTimer() {
 }
 
 void RandomOpponent::reveal() {
+    searching_ = false;
     SetOpponentInfo* banner = SetOpponentInfo::instance;
     if (banner && banner->opponentNameTextInGame) {
         banner->opponentNameTextInGame->text = opponentName;

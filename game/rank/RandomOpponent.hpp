@@ -37,6 +37,10 @@ public:
     // Does nothing; an entry point a scene binding may name.
     static void SetActiveopponetUI() {}
 
+    // Ends a search still running at once, with the opponent shown now (a designer's restart of
+    // the stage after a data change has no opponent to wait for). Returns whether one was running.
+    bool EndSearch();
+
     const std::string& shownName() const { return opponentName; }
     int32_t shownFace() const { return randomFaceNumber; }
 
@@ -53,6 +57,7 @@ private:
 
     std::string opponentName;
     int32_t randomFaceNumber = 0;
+    bool searching_ = false;
 };
 
 } // namespace lf
