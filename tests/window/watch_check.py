@@ -37,6 +37,17 @@ def redness(window, picture, box):
     return red / max(other, 1)
 
 
+def grab(window, name):
+    # A window just mapped can refuse the first grab on a loaded machine.
+    for attempt in range(5):
+        try:
+            return window.grab(name)
+        except subprocess.CalledProcessError:
+            if attempt == 4:
+                raise
+            time.sleep(0.5)
+
+
 def wait_for_line(log_path, pattern, seconds):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -65,21 +76,21 @@ def check(game_path, out_dir):
         try:
             window = Window(find_window(game), out_dir)
             time.sleep(5)
-            before = window.grab("watch-before")
+            before = grab(window, "watch-before")
             cheaper = re.sub(r'("enemyLevelPrices": \[\s*)3,', r"\g<1>9,", good)
             open(waves, "w").write(cheaper)
             started = time.monotonic()
             wait_for_line(log_path, r"the stage restarts with the new values", 3)
             took = time.monotonic() - started
             time.sleep(0.3)
-            priced = window.grab("watch-new-price")
+            priced = grab(window, "watch-new-price")
             open(waves, "w").write(cheaper.replace('"enemyLevelPrices": [', '"enemyLevelPrices": [,', 1))
-            where = wait_for_line(log_path, r"waves\.json: line \d+, column \d+", 3)
+            where = wait_for_line(log_path, r"waves\.json:\d+:\d+: ", 3)
             time.sleep(0.3)
-            broken = window.grab("watch-banner")
+            broken = grab(window, "watch-banner")
             open(waves, "w").write(good)
             time.sleep(1.5)
-            mended = window.grab("watch-mended")
+            mended = grab(window, "watch-mended")
         finally:
             game.kill()
             game.wait()
@@ -93,8 +104,9 @@ def check(game_path, out_dir):
                 problems.append(f"a banner {name}")
         if problems:
             raise Failure("; ".join(problems))
-        print(f"watch check passed: the new price in {took:.2f} s, the banner for "
-              f"\"{where.split('waves.json: ')[-1][:40]}...\" and gone once mended; pictures in {out_dir}")
+        place = re.search(r"waves\.json:(\d+):(\d+)", where)
+        print(f"watch check passed: the stage restarted {took:.2f} s after the edit, the banner named waves.json "
+              f"line {place[1]}, column {place[2]} and went once it was mended; pictures in {out_dir}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
