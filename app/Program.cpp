@@ -189,6 +189,10 @@ int Program::run(const std::vector<std::string>& args) {
     };
     int code = 0;
     if (options.headless) {
+        Log* log = &engine->log();
+        engine->device().setUrlOpener([log](const std::string& url) {
+            log->info("Would open " + url + " in a browser; there is none in a headless run");
+        });
         HeadlessRunner runner(*engine);
         runner.progressEverySeconds = options.progressEvery;
         runner.run(

@@ -36,3 +36,32 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     });
   };
 })();
+
+// The game asks for a web page (the privacy page) while it handles a tap, in the frame after the
+// browser's own event. A page opened from a frame is a pop-up that browsers block, unless the
+// player's gesture is still active (a mouse press is, a touch only once the finger lifts); so the
+// page opens at once when it may, and otherwise from the handler of the tap's release.
+(function () {
+  var waiting = null;
+  function open(url) {
+    window.open(url, '_blank', 'noopener,noreferrer');
+  }
+  Module['openUrl'] = function (url) {
+    var activation = navigator.userActivation;
+    if (activation && activation.isActive) {
+      open(url);
+      return;
+    }
+    waiting = { url: url, since: performance.now() };
+  };
+  function released() {
+    // Only the tap that asked: a later one, seconds on, must not open a page out of nowhere.
+    if (waiting && performance.now() - waiting.since < 2000) {
+      open(waiting.url);
+    }
+    waiting = null;
+  }
+  ['pointerup', 'touchend', 'mouseup', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, released, true);
+  });
+})();

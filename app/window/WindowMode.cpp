@@ -8,6 +8,7 @@
 
 #include "app/window/BrowserProbe.hpp"
 #include "app/window/GameWindow.hpp"
+#include "app/window/PageOpener.hpp"
 #include "app/window/SdlAudioBackend.hpp"
 #include "engine/audio/SilentAudioBackend.hpp"
 #include "engine/core/Engine.hpp"
@@ -70,6 +71,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
         std::cerr << "lanternfall: cannot open the window: " << window.error() << "\n";
         return 1;
     }
+    PageOpener::install(engine);
     SdlAudioBackend* audio = startSound(engine, options);
     window.run(engine, options, audio);
     quitGame(engine, audio);
@@ -92,6 +94,7 @@ int runInBrowser(std::unique_ptr<Engine> engine, const WindowOptions& options) {
     }
     Engine& game = *session->engine;
     BrowserProbe::expose(game, *session->window);
+    PageOpener::install(game);
     SdlAudioBackend* audio = startSound(game, session->options);
     session->window->runInBrowser(game, session->options, audio, [&game, audio] { quitGame(game, audio); });
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +10,9 @@
 namespace lf {
 
 // What the game asks of the device it runs on: its language, leaving the game, opening a web page
-// and freeing memory. This desktop build records the requests instead of acting on them, which is
-// also what tests read back.
+// and freeing memory. Requests are recorded, which is what tests read back; a web page is also
+// handed to the opener the program installs for where it runs (the desktop's browser, a new tab of
+// the page's browser, or a log line headless).
 class Device {
 public:
     explicit Device(std::string uniqueId) : uniqueId_(std::move(uniqueId)) {}
@@ -24,8 +26,15 @@ public:
     // English name for a POSIX locale such as "fr_FR.UTF-8"; "English" when unknown.
     static std::string languageForLocale(std::string_view locale);
 
-    // Recorded only; nothing is launched.
-    void openUrl(std::string url) { openedUrls_.push_back(std::move(url)); }
+    using UrlOpener = std::function<void(const std::string&)>;
+    void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+    // Recorded, then handed to the opener when one is installed.
+    void openUrl(std::string url) {
+        openedUrls_.push_back(std::move(url));
+        if (urlOpener_) {
+            urlOpener_(openedUrls_.back());
+        }
+    }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
     // The main loop polls this and leaves at the end of the frame.
@@ -55,6 +64,7 @@ private:
     std::string uniqueId_;
     std::optional<std::string> localeOverride_;
     std::vector<std::string> openedUrls_;
+    UrlOpener urlOpener_;
     bool quitRequested_ = false;
     int gcCount_ = 0;
     int unloadCount_ = 0;

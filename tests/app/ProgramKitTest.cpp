@@ -94,7 +94,8 @@ TEST(ProgramKitTest, TheLanguageOptionIsStoredAsThePlayersChoice) {
     EXPECT_EQ(later.summary["language"], "DE") << "kept without the option";
 }
 
-TEST(ProgramKitTest, TheSampleIsDrawnOnceAmongControlAndTheConfiguredSamples) {
+// A copy of the shipped data files with some kit.json members changed.
+std::filesystem::path contentWithKit(const nlohmann::json& changes) {
     auto content = test::freshTempDir("-content");
     for (const char* name : {"stages.json", "waves.json", "heroes.json", "kit.json"}) {
         std::filesystem::copy_file(ContentData::defaultDir() / name, content / name);
@@ -102,8 +103,13 @@ TEST(ProgramKitTest, TheSampleIsDrawnOnceAmongControlAndTheConfiguredSamples) {
     std::ifstream in(content / "kit.json");
     auto kit = nlohmann::json::parse(in);
     in.close();
-    kit["ABSamples"] = {"blue", "red"};
+    kit.update(changes);
     std::ofstream(content / "kit.json") << kit.dump();
+    return content;
+}
+
+TEST(ProgramKitTest, TheSampleIsDrawnOnceAmongControlAndTheConfiguredSamples) {
+    auto content = contentWithKit({{"ABSamples", {"blue", "red"}}});
 
     auto dir = test::freshTempDir();
     Launch first = launch(dir, {"--content", content.string()});
@@ -113,6 +119,24 @@ TEST(ProgramKitTest, TheSampleIsDrawnOnceAmongControlAndTheConfiguredSamples) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(launch(dir, {"--content", content.string()}).summary["abSample"], sample);
     }
+}
+
+// Headless there is no browser: DATA PRIVACY says which page it would have opened.
+TEST(ProgramKitTest, DataPrivacyHeadlessNamesTheConfiguredPage) {
+    auto content = contentWithKit({{"privacyPolicyUrl", "https://games.example/privacy-policy"}});
+    auto dir = test::freshTempDir();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int code = Program::run({"--headless", "--seconds", "7", "--data-dir", dir.string(), "--content",
+                             content.string(), "--verbose", "--press", "SettingsButton@3", "--press",
+                             "MoreButton@5", "--press", "DataPrivacy@6"});
+    testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(err.find("Would open https://games.example/privacy-policy in a browser; there is none in a "
+                       "headless run"),
+              std::string::npos)
+        << err;
 }
 
 } // namespace

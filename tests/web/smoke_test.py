@@ -7,7 +7,8 @@ Serves BUILD_DIR (the output of scripts/web) on a loopback port, opens it in Deb
 (headless, WebGL through SwiftShader, a portrait phone screen with touch), waits for the stage,
 checks a screenshot that is not blank, taps the battlefield (touch) and ENEMIES (mouse), sees the
 coin label change, hides the page as a phone does when the player leaves, reloads, and sees the
-same stage, coins and levels. Any console error or uncaught exception fails the test. Speaks the
+same stage, coins and levels; then taps DATA PRIVACY in the kit's panel and sees the privacy page
+open in a new tab (no address but the loopback server resolves). Any console error or uncaught exception fails the test. Speaks the
 protocol over Chromium's pipe (--remote-debugging-pipe): no debugging port is opened.
 """
 import argparse
@@ -59,6 +60,8 @@ class DevTools:
             "--disable-component-update",
             "--disable-sync",
             "--mute-audio",
+            # Only the loopback server answers: a page the game opens (the privacy page) goes nowhere.
+            "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1",
             "--autoplay-policy=user-gesture-required",
             f"--user-data-dir={profile}",
             f"--window-size={SCREEN['width']},{SCREEN['height']}",
@@ -140,6 +143,8 @@ class Page:
         target = tools.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         self.session = tools.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         self.problems = []
+        # Addresses of the tabs the page opened.
+        self.opened = []
         for domain in ("Page", "Runtime", "Log"):
             self.call(f"{domain}.enable")
         self.call(
@@ -159,7 +164,11 @@ class Page:
             except queue.Empty:
                 return
             method, params = event.get("method"), event.get("params", {})
-            if method == "Runtime.consoleAPICalled" and params.get("type") in ("error", "assert"):
+            if method in ("Target.targetCreated", "Target.targetInfoChanged"):
+                info = params.get("targetInfo", {})
+                if info.get("type") == "page" and info.get("openerId") and info.get("url", "").startswith("https://"):
+                    self.opened.append(info)
+            elif method == "Runtime.consoleAPICalled" and params.get("type") in ("error", "assert"):
                 texts = [str(a.get("value", a.get("description", ""))) for a in params.get("args", [])]
                 self.problems.append("console error: " + " ".join(texts))
             elif method == "Runtime.exceptionThrown":
@@ -312,6 +321,37 @@ def hide_page(page):
     )
 
 
+def open_privacy_page(page):
+    """MORE, then DATA PRIVACY by touch: the browser must let the new tab through its pop-up blocker."""
+    page.tools.call("Target.setDiscoverTargets", {"discover": True})
+    page.wait_for(
+        "the versus screen to close",
+        lambda: page.evaluate("Module.lanternfall.where('VersusPanel') === null"),
+        timeout=30,
+    )
+    page.touch(page.where("SettingsButton"))
+    page.wait_for("the settings panel", lambda: page.evaluate("Module.lanternfall.where('MoreButton') !== null"))
+    page.touch(page.where("MoreButton"))
+    page.wait_for("the kit's panel", lambda: page.evaluate("Module.lanternfall.where('DataPrivacy') !== null"))
+    # Past the five seconds a browser counts the MORE tap as the player's gesture: only the DATA
+    # PRIVACY tap itself may open the tab.
+    time.sleep(6)
+    at = page.where("DataPrivacy")
+    page.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{**at, "id": 1}]})
+    time.sleep(0.05)
+    try:
+        # The new tab comes to the front, and the page behind it may never acknowledge the release
+        # it handled.
+        page.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []}, timeout=3)
+    except Failure:
+        pass
+    page.wait_for("a new tab with the privacy page", lambda: page.opened, timeout=10)
+    tab = page.opened[0]
+    page.tools.call("Target.closeTarget", {"targetId": tab["targetId"]})
+    page.call("Page.bringToFront")
+    return tab["url"]
+
+
 def run(build_dir, screenshot):
     if not os.path.isfile(os.path.join(build_dir, "index.html")):
         raise Failure(f"no {build_dir}/index.html (run scripts/web)")
@@ -365,6 +405,7 @@ def run(build_dir, screenshot):
             if back[key] != kept[key]:
                 raise Failure(f"after the reload {key} is {back[key]}, before it was {kept[key]}")
         print(f"after the reload: stage {back['stage']}, coins {back['coins']}, enemy level {back['enemyLevel']}")
+        print(f"DATA PRIVACY opened a new tab at {open_privacy_page(page)}")
         time.sleep(1)
         page.check()
     finally:
