@@ -111,7 +111,9 @@ private:
         panel.bCloseBlackBG->pressedTint = Color::white();
 
         Image& box = ui_.panel(shade.transform(), "Box", {0.5f, 0.5f}, {0, 0}, {440, 520}, kBox, 24);
-        translated(ui_.text(box.transform(), "Title", "SETTINGS", {0.5f, 1}, {0, -50}, {300, 60}, 36, kInk))
+        // Its own title, the MORE button's: the game's settings panel beneath is SETTINGS. Narrow
+        // enough to keep clear of the close button whatever the language's length.
+        translated(ui_.text(box.transform(), "Title", "MORE", {0.5f, 1}, {0, -50}, {260, 60}, 36, kInk))
             .bold = true;
         panel.bClose =
             &kitButton(ui_, box.transform(), "Close", "X", {1, 1}, {-44, -44}, {56, 56}, kQuiet, false);

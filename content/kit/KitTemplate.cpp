@@ -17,6 +17,7 @@
 #include "kit/core/LogMmpBackend.hpp"
 #include "kit/core/MmpManager.hpp"
 #include "kit/core/NoInternetManager.hpp"
+#include "kit/i18n/I18nElement.hpp"
 #include "kit/i18n/I18nManager.hpp"
 #include "kit/i18n/I18nResourcesManager.hpp"
 #include "kit/settings/BKSettingsServices.hpp"
@@ -54,6 +55,7 @@ void addAds(GameObject& kit) {
     auto& text = caption.addComponent<Text>();
     text.text = "Ad on its way...";
     text.fontSize = 28;
+    caption.addComponent<I18nElement>();
 
     auto& ads = kit.addComponent<AdsManager>();
     ads.iBanner = &banner;

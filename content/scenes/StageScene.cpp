@@ -241,7 +241,8 @@ void StageScene::buildSettingsPanel(Transform& canvas) {
     Image& panel = ui_.fullPanel(canvas, "SettingsPanel", Color{0.02f, 0.03f, 0.08f, 0});
     menus_->settingsPanel = &panel;
     Image& box = ui_.panel(panel.transform(), "Box", {0.5f, 0.5f}, {0, 0}, {440, 560}, kBoxColor, 24);
-    ui_.label(box.transform(), "Title", "SETTINGS", {0.5f, 1}, {0, -50}, {400, 60}, 40).bold = true;
+    // Narrow enough to keep clear of the FPS button in the corner, however long the language's word.
+    ui_.label(box.transform(), "Title", "SETTINGS", {0.5f, 1}, {0, -50}, {250, 60}, 40).bold = true;
 
     GameManager* game = game_;
     const char* labels[] = {"SOUND", "VIBRATION", "MUSIC"};

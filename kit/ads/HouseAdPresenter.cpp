@@ -11,6 +11,7 @@
 #include "engine/ui/Text.hpp"
 #include "kit/ads/HouseAdNetwork.hpp"
 #include "kit/ads/HouseCreative.hpp"
+#include "kit/i18n/I18nElement.hpp"
 
 namespace lf {
 
@@ -54,6 +55,12 @@ Text& label(Engine& engine, Transform& parent, const std::string& name, const st
     t.color = color;
     t.align = align;
     return t;
+}
+
+// A text that follows the player's language, as the kit's panels do; its key is its English text.
+Text& translated(Text& text) {
+    text.gameObject().addComponent<I18nElement>();
+    return text;
 }
 
 Button& button(Engine& engine, Transform& parent, const std::string& name, const std::string& caption,
@@ -187,13 +194,15 @@ void HouseAdPresenter::buildConsent(Transform& canvas) {
     consent_ = &cover(e, canvas, "HouseConsent", kDim).gameObject();
     Image& box = image(e, consent_->transform(), "Box", {0.5f, 0.5f}, {0, 0}, {460, 380}, kBox, 24);
     Transform& b = box.transform();
-    label(e, b, "Title", "Your privacy choices", {0.5f, 1}, {0, -50}, {420, 44}, 28, kInk).bold = true;
-    label(e, b, "Body",
-          "We and our partners use data\nto show you ads and measure them.\nYou can change your choice\nat "
-          "any time in the settings.",
-          {0.5f, 0.5f}, {0, 10}, {420, 150}, 19, kInk);
-    button(e, b, "ConsentOkButton", "OK", {0.5f, 0}, {0, 60}, {200, 64}, kBadge, kInk,
-           [network] { network->closeConsent(); });
+    translated(label(e, b, "Title", "Your privacy choices", {0.5f, 1}, {0, -50}, {420, 44}, 28, kInk)).bold =
+        true;
+    translated(label(e, b, "Body",
+                     "We and our partners use data\nto show you ads and measure them.\nYou can change your "
+                     "choice\nat any time in the settings.",
+                     {0.5f, 0.5f}, {0, 10}, {420, 150}, 19, kInk));
+    Button& ok = button(e, b, "ConsentOkButton", "OK", {0.5f, 0}, {0, 60}, {200, 64}, kBadge, kInk,
+                        [network] { network->closeConsent(); });
+    translated(*ok.gameObject().getComponentInChildren<Text>(true));
     consent_->setActive(false);
 }
 

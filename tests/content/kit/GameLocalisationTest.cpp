@@ -2,11 +2,14 @@
 
 #include "engine/platform/Log.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/ui/InGameUIManager.hpp"
+#include "kit/ads/HouseAdNetwork.hpp"
 #include "kit/i18n/I18nElement.hpp"
 #include "kit/i18n/I18nManager.hpp"
 #include "kit/i18n/I18nResourcesManager.hpp"
+#include "kit/settings/SettingManager.hpp"
 #include "support/GameFixture.hpp"
 
 namespace lf {
@@ -60,6 +63,49 @@ TEST_F(GameLocalisation, EveryLabelOfTheInterfaceHasItsText) {
         for (const LogEntry& e : engine->log().entries()) {
             EXPECT_EQ(e.text.find("Couldn't find"), std::string::npos) << e.text;
         }
+    }
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+Rect rectOf(Transform& parent, const char* name) {
+    Transform* t = parent.find(name);
+    EXPECT_NE(t, nullptr) << name;
+    return t ? t->gameObject().getComponent<RectTransform>()->worldRect() : Rect{};
+}
+
+// Texts shrink into their boxes, so a title fits when its box keeps clear of the corner button:
+// "EINSTELLUNGEN" and "PARAMÈTRES" used to run into the close and FPS buttons. The two panels are
+// told apart by their titles, and the ad network's consent dialog speaks the player's language.
+TEST_F(GameLocalisation, PanelTitlesKeepClearOfTheirCornerButtonsAndTheConsentDialogIsTranslated) {
+    relaunch();
+    HouseAdSettings ads;
+    ads.consentGeography = ConsentFlowGeography::Gdpr;
+    engine->setAdMediation(std::make_unique<HouseAdNetwork>(*engine, ads, 1));
+    kitConfig.AndroidBanner = "house-banner";
+    registerScenes();
+    boot();
+    frames(10);
+    GameObject& settingsPanel = *engine->findObjectsNamed("SettingsPanel").front();
+    settingsPanel.setActive(true);
+    BKManager::instance->settingManager->Show();
+    Transform& settings = *settingsPanel.transform().find("Box");
+    Transform& kit = *engine->findObjectsNamed("KitSettings").front()->transform().find("Box");
+    EXPECT_FALSE(overlap(rectOf(settings, "Title"), rectOf(settings, "FrameRateButton")));
+    EXPECT_FALSE(overlap(rectOf(kit, "Title"), rectOf(kit, "Close")));
+    Transform& consent = *engine->findObjectsNamed("HouseConsent").front()->transform().find("Box");
+    for (const std::string& code : i18n().Languages()) {
+        SCOPED_TRACE(code);
+        i18n().SetLanguage(code);
+        const std::string& gameTitle = settings.find("Title")->gameObject().getComponent<Text>()->text;
+        const std::string& kitTitle = kit.find("Title")->gameObject().getComponent<Text>()->text;
+        EXPECT_EQ(gameTitle, table(code).at("SETTINGS"));
+        EXPECT_EQ(kitTitle, table(code).at("MORE"));
+        EXPECT_NE(kitTitle, gameTitle);
+        EXPECT_EQ(consent.find("Title")->gameObject().getComponent<Text>()->text,
+                  table(code).at("Your privacy choices"));
     }
 }
 
