@@ -40,6 +40,8 @@ struct EngineOptions {
     bool headless = true;
     // Wall seconds for batching the data folder's syncs; empty: the steady clock. Tests inject one.
     std::function<double()> wallClock = {};
+    // Holds the data folder for this engine alone (the program does; tests share folders freely).
+    bool lockDataFolder = false;
 };
 
 using SceneBuilder = std::function<void(Engine&)>;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -64,12 +65,13 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
-// Overwrites without truncating first, then cuts the file to length: a file of the same size keeps
-// its blocks.
-bool writeFile(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
-    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-    if (!fd.valid() || !writeAll(fd.get(), bytes) ||
-        ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) {
+// A stale temporary, or a link or file someone put in its place, is removed first (unlink takes a
+// link itself, never what it points at); the exclusive create then fails rather than follow a link
+// or reuse a file that appeared in between.
+bool writeFresh(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+    ::unlink(file.c_str());
+    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd.valid() || !writeAll(fd.get(), bytes)) {
         return false;
     }
     return fd.close();
@@ -98,12 +100,47 @@ double steadySeconds() {
 
 DataFolder::DataFolder(std::filesystem::path root, Log* log, WallClock clock)
     : root_(std::move(root)), log_(log), clock_(clock ? std::move(clock) : WallClock(steadySeconds)),
-      lastSync_(clock_()) {
-    std::filesystem::create_directories(root_);
-    if (!std::filesystem::is_directory(root_)) {
-        throw std::filesystem::filesystem_error("data folder is not a directory", root_,
-                                                std::make_error_code(std::errc::not_a_directory));
+      lastSync_(clock_()), lastRootCheck_(lastSync_) {
+    std::error_code ec;
+    std::filesystem::create_directories(root_, ec);
+    refusal_ = unsafeReason();
+    if (refused()) {
+        say("the data folder " + root_.string() + " " + refusal_ + "; nothing will be saved this launch");
     }
+}
+
+FolderLock::State DataFolder::lock() {
+    if (refused()) {
+        return FolderLock::State::Unavailable;
+    }
+    lock_ = std::make_unique<FolderLock>(root_);
+    if (lock_->state() == FolderLock::State::InUse) {
+        refusal_ = "is in use by another game";
+    } else if (lock_->state() == FolderLock::State::Unavailable) {
+        say("could not lock the data folder " + root_.string() + " (" + lock_->reason() +
+            "); playing on without the lock");
+    }
+    return lock_->state();
+}
+
+std::string DataFolder::unsafeReason() const {
+    struct stat info {};
+    if (::stat(root_.c_str(), &info) != 0) {
+        return std::string("cannot be made (") + lastError() + ")";
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return "is not a folder";
+    }
+#ifndef __EMSCRIPTEN__
+    // The browser's storage belongs to the page alone; its folders carry no real owner or mode.
+    if (info.st_uid != ::geteuid()) {
+        return "belongs to another user";
+    }
+    if ((info.st_mode & S_IWOTH) && !(info.st_mode & S_ISVTX)) {
+        return "may be written by everyone (and has no sticky bit)";
+    }
+#endif
+    return {};
 }
 
 bool DataFolder::isSafeName(std::string_view name) {
@@ -127,8 +164,15 @@ bool DataFolder::exists(std::string_view name) const {
 }
 
 bool DataFolder::remove(std::string_view name) {
+    const auto file = path(name);
+    if (refused()) {
+        return false;
+    }
+    if (auto it = kept_.find(name); it != kept_.end()) {
+        kept_.erase(it);
+    }
     std::error_code ec;
-    bool removed = std::filesystem::remove(path(name), ec);
+    bool removed = std::filesystem::remove(file, ec);
     if (removed) {
         markUnsynced(".");
     }
@@ -138,6 +182,15 @@ bool DataFolder::remove(std::string_view name) {
 bool DataFolder::rename(std::string_view from, std::string_view to) {
     const auto source = path(from);
     const auto target = path(to);
+    if (refused()) {
+        return false;
+    }
+    for (std::string_view name : {from, to}) {
+        if (auto it = kept_.find(name); it != kept_.end()) {
+            kept_.erase(it);
+        }
+    }
+    // rename never follows a link at either end: one in to's place is replaced, not written through.
     if (::rename(source.c_str(), target.c_str()) != 0) {
         return false;
     }
@@ -146,6 +199,10 @@ bool DataFolder::rename(std::string_view from, std::string_view to) {
 }
 
 ReadResult DataFolder::readFile(std::string_view name, std::size_t maxBytes) const {
+    if (refused()) {
+        path(name);
+        return {ReadStatus::Missing, {}, "missing"};
+    }
     // Non-blocking, so a FIFO or device in the file's place cannot hold the game up.
     FileDescriptor fd(::open(path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) {
@@ -209,6 +266,7 @@ Recovered DataFolder::readRecovering(std::string_view name,
         return {};
     }
     if (main.status == ReadStatus::Ok && valid(main.bytes)) {
+        keep(name, main.bytes);
         return {Recovered::Source::Main, std::move(main.bytes), false, {}};
     }
     Recovered out;
@@ -253,26 +311,21 @@ bool DataFolder::replace(std::string_view name, std::span<const uint8_t> bytes, 
     const auto& target = paths.target;
     const auto& backup = paths.backup;
     const auto& temporary = paths.temporary;
-    struct stat current {};
-    struct stat previous {};
-    const bool hasCurrent = ::lstat(target.c_str(), &current) == 0 && S_ISREG(current.st_mode);
-    const bool hasPrevious = ::lstat(backup.c_str(), &previous) == 0 && S_ISREG(previous.st_mode);
-    // The generation before the previous one is no longer needed: its file becomes the new one's,
-    // so no file is freed and no blocks change hands on each save. Never when a kill left it linked
-    // to the current file, which would then be written in place.
-    if (hasPrevious && !(hasCurrent && previous.st_ino == current.st_ino)) {
-        ::rename(backup.c_str(), temporary.c_str());
-    } else {
-        ::unlink(backup.c_str());
+    bool written = writeFresh(temporary, bytes);
+    if (!written && errno == ENOENT && remakeIfGone(name)) {
+        written = writeFresh(temporary, bytes);
     }
-    if (!writeFile(temporary, bytes)) {
+    if (!written) {
         reason = lastError();
         ::unlink(temporary.c_str());
         return false;
     }
-    // The file being replaced becomes the previous generation; a hard link keeps name in place
-    // throughout, so a kill between the steps never leaves the folder without it.
-    if (hasCurrent) {
+    // Only now, with the new file whole, is the previous generation given up: a save that fails
+    // never costs the last good copy. The file being replaced becomes it through a hard link, so a
+    // kill between the steps never leaves the folder without name.
+    struct stat current {};
+    if (::lstat(target.c_str(), &current) == 0 && S_ISREG(current.st_mode)) {
+        ::unlink(backup.c_str());
         ::link(target.c_str(), backup.c_str());
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
@@ -283,12 +336,49 @@ bool DataFolder::replace(std::string_view name, std::span<const uint8_t> bytes, 
     return true;
 }
 
+bool DataFolder::remakeIfGone(std::string_view skip) {
+    struct stat info {};
+    if (::stat(root_.c_str(), &info) == 0 || errno != ENOENT) {
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(root_, ec);
+    if (ec || !unsafeReason().empty()) {
+        return false;
+    }
+    ++remadeCount_;
+    say("the data folder " + root_.string() + " was gone; made it again and saved this launch's files in it");
+    markUnsynced(".");
+    // Copies: a rewrite updates what is kept.
+    auto files = kept_;
+    for (const auto& [name, bytes] : files) {
+        if (name != skip) {
+            writeAtomic(name, bytes);
+        }
+    }
+    return true;
+}
+
+void DataFolder::keep(std::string_view name, std::span<const uint8_t> bytes) {
+    auto it = kept_.find(name);
+    if (it == kept_.end()) {
+        it = kept_.emplace(std::string(name), std::vector<uint8_t>{}).first;
+    }
+    // Same-sized saves reuse the room they had.
+    it->second.assign(bytes.begin(), bytes.end());
+}
+
 bool DataFolder::writeAtomic(std::string_view name, std::span<const uint8_t> bytes) {
+    if (refused()) {
+        path(name);
+        return false;
+    }
     std::string reason;
     if (!replace(name, bytes, reason)) {
         noteFailure(name, bytes, reason);
         return false;
     }
+    keep(name, bytes);
     noteSuccess(name);
     return true;
 }
@@ -323,6 +413,11 @@ void DataFolder::say(const std::string& text) const {
 
 bool DataFolder::sync() {
     lastSync_ = clock_();
+    if (refused()) {
+        return true;
+    }
+    lastRootCheck_ = lastSync_;
+    remakeIfGone({});
     // Copies: a retry that succeeds removes itself from the failures.
     auto retries = failed_;
     for (const auto& [name, bytes] : retries) {
@@ -345,6 +440,11 @@ bool DataFolder::sync() {
 
 void DataFolder::tick() {
     if (unsyncedCount_ == 0 && failed_.empty()) {
+        // Even an idle game notices within a second that its folder has gone.
+        if (!kept_.empty() && !refused() && clock_() - lastRootCheck_ >= kSyncIntervalSeconds) {
+            lastRootCheck_ = clock_();
+            remakeIfGone({});
+        }
         return;
     }
     if (clock_() - lastSync_ >= kSyncIntervalSeconds) {

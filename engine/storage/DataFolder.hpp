@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/storage/FolderLock.hpp"
 
 namespace lf {
 
@@ -38,7 +41,12 @@ struct Recovered {
 // from outside (a save slot name, a file from a mod) can never reach a path outside the folder.
 //
 // Writes are atomic against a killed process: a reader, or the next run after a kill, sees either the
-// old file or the new one, never a mix, and the replaced file stays as "<name>.bak". The syncs that
+// old file or the new one, never a mix, and the replaced file stays as "<name>.bak". Nothing is ever
+// written through a link someone left in the folder: each write goes to a temporary made afresh. A
+// folder that belongs to another user, or that everyone may write to without the sticky bit, is
+// refused for the launch: it reads as empty and nothing is written to it. A folder that vanishes
+// while the game runs is made again at the next save, with every file written or read this launch.
+// The syncs that
 // also make a write survive a power cut are batched: sync() does them for every file written since
 // the last one, and tick() calls it at most once per kSyncIntervalSeconds of wall time. A write that
 // fails is said once (log and standard error), kept, and tried again at the next write or sync.
@@ -50,11 +58,21 @@ public:
     // The game's files are a few hundred bytes to a few KB; anything past this is not one of them.
     static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
-    // Creates root with its parents; throws std::filesystem::filesystem_error when it cannot.
-    // Without a clock the steady clock is used; without a log nothing is said.
+    // Creates root with its parents; when it cannot, or root is not a folder of this user's alone,
+    // the folder is refused (said once). Without a clock the steady clock is used; without a log
+    // nothing is said.
     explicit DataFolder(std::filesystem::path root, Log* log = nullptr, WallClock clock = {});
 
     const std::filesystem::path& root() const { return root_; }
+    // Why nothing is read from or written to this folder this launch; empty when it is in use.
+    const std::string& refusal() const { return refusal_; }
+    bool refused() const { return !refusal_.empty(); }
+    // Takes the folder for this game alone until destruction. InUse when another game holds it: the
+    // folder is then refused, unsaid (the caller says it). Unavailable (said once) plays on unlocked.
+    FolderLock::State lock();
+    bool inUseElsewhere() const { return lock_ && lock_->state() == FolderLock::State::InUse; }
+    // Times the folder was found gone and made again.
+    int remadeCount() const { return remadeCount_; }
 
     // Throws std::invalid_argument unless name is a plain file name: not empty, not "." or "..",
     // and without '/', '\\', ':' or NUL.
@@ -108,6 +126,12 @@ private:
     };
 
     bool replace(std::string_view name, std::span<const uint8_t> bytes, std::string& reason);
+    // Makes the folder again when it has gone, with the files kept this launch (except skip, being
+    // written); false when it is there or cannot be made.
+    bool remakeIfGone(std::string_view skip);
+    void keep(std::string_view name, std::span<const uint8_t> bytes);
+    // Empty when root is a folder only this user may change.
+    std::string unsafeReason() const;
     void noteFailure(std::string_view name, std::span<const uint8_t> bytes, const std::string& reason);
     void noteSuccess(std::string_view name);
     void markUnsynced(std::string_view name);
@@ -129,6 +153,12 @@ private:
     size_t unsyncedCount_ = 0;
     std::map<std::string, SavePaths, std::less<>> savePaths_;
     std::map<std::string, std::vector<uint8_t>, std::less<>> failed_;
+    // The last bytes of every file written or read whole this launch, to rewrite a vanished folder.
+    std::map<std::string, std::vector<uint8_t>, std::less<>> kept_;
+    std::string refusal_;
+    std::unique_ptr<FolderLock> lock_;
+    double lastRootCheck_;
+    int remadeCount_ = 0;
     int syncCount_ = 0;
 };
 

@@ -16,6 +16,8 @@ namespace {
 
 using Json = nlohmann::json;
 
+static_assert(PrefsStore::kMaxFileBytes == DataFolder::kMaxFileBytes, "the store writes what it reads");
+
 constexpr const char* kInts = "ints";
 constexpr const char* kFloats = "floats";
 constexpr const char* kStrings = "strings";
@@ -77,6 +79,40 @@ bool readSection(const Json& root, const char* section, Convert convert, PrefsSt
     return true;
 }
 
+// At most what dump() writes for text, quotes included: an escaped quote or backslash takes two
+// bytes, a control character six, and each byte of invalid UTF-8 may become a three-byte U+FFFD.
+std::size_t quotedBound(std::string_view text) {
+    std::size_t n = 2;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        n += u == '"' || u == '\\' ? 2 : u < 0x20 ? 6 : u >= 0x80 ? 3 : 1;
+    }
+    return n;
+}
+
+// Indentation, ": ", a comma and a newline around each value.
+constexpr std::size_t kEntryFrame = 8;
+// The braces and the three section names.
+constexpr std::size_t kFileFrame = 64;
+
+std::size_t entryBound(std::string_view key, const PrefsStore::Value& value) {
+    const std::size_t shown = std::visit(
+        [](const auto& v) -> std::size_t {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                return quotedBound(v);
+            } else {
+                return 32; // an int or a float as dump() writes it
+            }
+        },
+        value);
+    return quotedBound(key) + shown + kEntryFrame;
+}
+
+std::string excerpt(std::string_view text) {
+    return text.size() > 40 ? std::string(text.substr(0, 37)) + "..." : std::string(text);
+}
+
 } // namespace
 
 bool PrefsStore::parse(std::string_view text, Values& out) {
@@ -95,6 +131,7 @@ bool PrefsStore::parse(std::string_view text, Values& out) {
 
 void PrefsStore::load() {
     values_.clear();
+    measure();
     dirty_ = false;
     dirtySinceSeconds_.reset();
     damagedAtLoad_ = false;
@@ -104,6 +141,7 @@ void PrefsStore::load() {
     });
     if (!recovered.damaged) {
         values_ = std::move(parsed);
+        measure();
         return;
     }
     damagedAtLoad_ = true;
@@ -111,6 +149,7 @@ void PrefsStore::load() {
                              recovered.reason + "); kept as prefs.json.damaged and ";
     if (recovered.source == Recovered::Source::Backup) {
         values_ = std::move(parsed);
+        measure();
         log_.notice(what + "restored the previous save from prefs.json.bak");
         return;
     }
@@ -144,12 +183,29 @@ void PrefsStore::setFloat(std::string_view key, float value) {
     set(key, value);
 }
 
+void PrefsStore::measure() {
+    boundBytes_ = kFileFrame;
+    for (const auto& [key, value] : values_) {
+        boundBytes_ += entryBound(key, value);
+    }
+}
+
 void PrefsStore::set(std::string_view key, Value value) {
     const auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) {
+        return;
+    }
+    const std::size_t was = it == values_.end() ? 0 : entryBound(key, it->second);
+    const std::size_t bound = boundBytes_ - was + entryBound(key, value);
+    // A file past the reader's cap would read back as damaged at the next launch and lose it all.
+    if (bound > kMaxFileBytes) {
+        log_.notice("Preference '" + excerpt(key) + "' not set: it would make " + std::string(kFileName) +
+                    " larger than the " + std::to_string(kMaxFileBytes) + " bytes the game reads back");
+        return;
+    }
+    boundBytes_ = bound;
     if (it == values_.end()) {
         values_.emplace(std::string(key), std::move(value));
-    } else if (it->second == value) {
-        return;
     } else {
         it->second = std::move(value);
     }
@@ -161,6 +217,7 @@ void PrefsStore::deleteKey(std::string_view key) {
     if (it == values_.end()) {
         return;
     }
+    boundBytes_ -= entryBound(key, it->second);
     values_.erase(it);
     markDirty();
 }
@@ -170,6 +227,7 @@ void PrefsStore::deleteAll() {
         return;
     }
     values_.clear();
+    measure();
     markDirty();
 }
 

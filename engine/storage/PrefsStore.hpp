@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +24,9 @@ public:
     static constexpr double kAutoFlushSeconds = 2.0;
     static constexpr std::string_view kFileName = "prefs.json";
     static constexpr std::string_view kDamagedFileName = "prefs.json.damaged";
+    // What load() reads back (DataFolder::kMaxFileBytes); a change that could make the file larger
+    // is refused and said.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
     PrefsStore(DataFolder& folder, Log& log) : folder_(folder), log_(log) {}
 
@@ -43,7 +47,8 @@ public:
     int32_t getInt(std::string_view key, int32_t def = 0) const;
     float getFloat(std::string_view key, float def = 0) const;
     std::string getString(std::string_view key, const std::string& def = {}) const;
-    // A key holds one type at a time: setting another type replaces the value.
+    // A key holds one type at a time: setting another type replaces the value. A value that could
+    // push the file past kMaxFileBytes is not set (said once per try).
     void setInt(std::string_view key, int32_t value) { set(key, value); }
     // Non-finite values cannot be stored; they are logged and ignored.
     void setFloat(std::string_view key, float value);
@@ -65,6 +70,8 @@ public:
 private:
     void set(std::string_view key, Value value);
     void markDirty();
+    // Sets boundBytes_ from every value.
+    void measure();
 
     DataFolder& folder_;
     Log& log_;
@@ -73,6 +80,8 @@ private:
     bool damagedAtLoad_ = false;
     std::optional<double> dirtySinceSeconds_;
     int writeCount_ = 0;
+    // At least the size of the file flush() would write now.
+    std::size_t boundBytes_ = 0;
 };
 
 } // namespace lf

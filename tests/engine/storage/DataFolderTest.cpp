@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ChildProcess.hpp"
 #include "engine/platform/Log.hpp"
@@ -35,9 +38,160 @@ TEST_F(DataFolderTest, CreatesItsRootWithParents) {
     DataFolder nested(deep);
     EXPECT_TRUE(fs::is_directory(deep));
     EXPECT_EQ(nested.path("x.json"), deep / "x.json");
+    EXPECT_FALSE(nested.refused());
+}
 
-    writePlain(scratch / "plain", "not a folder");
-    EXPECT_THROW(DataFolder(scratch / "plain"), fs::filesystem_error);
+TEST_F(DataFolderTest, AFolderOthersCanChangeIsRefusedAndNothingIsReadOrWrittenInIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* said; // empty: the folder is used
+    };
+    const bool root = ::geteuid() == 0;
+    const Case cases[] = {
+        {"everyone may write", [](const fs::path& d) { fs::permissions(d, fs::perms::all); },
+         "may be written by everyone (and has no sticky bit)"},
+        {"everyone may write, with the sticky bit",
+         [](const fs::path& d) { fs::permissions(d, fs::perms::all | fs::perms::sticky_bit); }, ""},
+        {"another user's", [](const fs::path& d) { ASSERT_EQ(::chown(d.c_str(), 65534, 65534), 0); },
+         "belongs to another user"},
+        {"a plain file",
+         [](const fs::path& d) {
+             fs::remove(d / "save");
+             fs::remove(d);
+             writePlain(d, "not a folder");
+         },
+         "is not a folder"},
+    };
+    for (const Case& c : cases) {
+        if (!root && std::string(c.name) == "another user's") {
+            continue; // only root can give a folder away
+        }
+        SCOPED_TRACE(c.name);
+        const fs::path dir = scratch / (std::string("d") + std::to_string(&c - cases));
+        fs::create_directory(dir);
+        writePlain(dir / "save", "someone's");
+        c.make(dir);
+        Log log;
+        DataFolder refusedOrNot(dir, &log);
+        EXPECT_EQ(refusedOrNot.refused(), *c.said != 0);
+        if (!refusedOrNot.refused()) {
+            EXPECT_TRUE(refusedOrNot.writeAtomic("save", std::string_view("mine")));
+            continue;
+        }
+        ASSERT_EQ(log.entries().size(), 1u);
+        EXPECT_EQ(log.entries()[0].text,
+                  "the data folder " + dir.string() + " " + c.said + "; nothing will be saved this launch");
+        EXPECT_EQ(refusedOrNot.readFile("save").status, ReadStatus::Missing);
+        EXPECT_FALSE(refusedOrNot.writeAtomic("other", std::string_view("mine")));
+        EXPECT_FALSE(refusedOrNot.remove("save"));
+        EXPECT_TRUE(refusedOrNot.sync());
+        EXPECT_FALSE(fs::exists(dir / "other"));
+        EXPECT_EQ(log.entries().size(), 1u) << "said once";
+    }
+    // A folder that cannot be made is refused the same way.
+    Log log;
+    DataFolder unmade(scratch / "d3" / "below a file", &log);
+    EXPECT_TRUE(unmade.refused());
+    EXPECT_NE(unmade.refusal().find("cannot be made"), std::string::npos) << unmade.refusal();
+}
+
+TEST_F(DataFolderTest, NoWriteOrMoveGoesThroughALinkLeftInTheFolder) {
+    const fs::path victim = scratch / "victim";
+    struct Case {
+        const char* link; // a link to the victim planted at this name
+        bool damage;      // the main file is damaged, so the load sets it aside
+    };
+    for (const Case c : {Case{"save.tmp", false}, Case{"save.bak", false}, Case{"save.damaged", true}}) {
+        SCOPED_TRACE(c.link);
+        writePlain(victim, "the user's own file");
+        ASSERT_TRUE(folder.writeAtomic("save", std::string_view("good 1")));
+        ASSERT_TRUE(folder.writeAtomic("save", std::string_view("good 2")));
+        fs::remove(folder.path(c.link));
+        fs::create_symlink(victim, folder.path(c.link));
+        if (c.damage) {
+            writePlain(folder.path("save"), "bad");
+            folder.readRecovering("save", [](std::span<const uint8_t> b) { return b.size() > 3; });
+            EXPECT_EQ(folder.readText("save.damaged"), "bad");
+        }
+        ASSERT_TRUE(folder.writeAtomic("save", std::string_view("good 3")));
+        ASSERT_TRUE(folder.writeAtomic("save", std::string_view("good 4")));
+        EXPECT_EQ(folder.readText("save"), "good 4");
+        EXPECT_EQ(folder.readText("save.bak"), "good 3");
+        EXPECT_FALSE(fs::is_symlink(folder.path("save.bak")));
+        EXPECT_EQ(*DataFolder(scratch).readText("victim"), "the user's own file");
+    }
+}
+
+TEST_F(DataFolderTest, AVanishedFolderIsMadeAgainWithEveryFileOfTheLaunch) {
+    Log log;
+    double now = 0;
+    DataFolder watched(scratch / "saves2", &log, [&] { return now; });
+    ASSERT_TRUE(watched.writeAtomic("run", std::string_view("run 1")));
+    ASSERT_TRUE(watched.writeAtomic("prefs", std::string_view("prefs 1")));
+    writePlain(watched.path("read"), "read at the start");
+    ASSERT_TRUE(watched.readRecovering("read", [](std::span<const uint8_t>) { return true; }).source ==
+                Recovered::Source::Main);
+    watched.sync();
+
+    // At the next save.
+    fs::remove_all(watched.root());
+    EXPECT_TRUE(watched.writeAtomic("run", std::string_view("run 2")));
+    EXPECT_EQ(watched.readText("run"), "run 2");
+    EXPECT_EQ(watched.readText("prefs"), "prefs 1");
+    EXPECT_EQ(watched.readText("read"), "read at the start");
+    EXPECT_EQ(watched.remadeCount(), 1);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].text, "the data folder " + watched.root().string() +
+                                         " was gone; made it again and saved this launch's files in it");
+
+    // Or, with nothing to save, within a second.
+    watched.sync();
+    fs::remove_all(watched.root());
+    now += 0.5;
+    watched.tick();
+    EXPECT_FALSE(fs::exists(watched.root()));
+    now += 0.6;
+    watched.tick();
+    EXPECT_EQ(watched.readText("run"), "run 2");
+    EXPECT_EQ(watched.remadeCount(), 2);
+    EXPECT_TRUE(watched.writesOk());
+}
+
+TEST_F(DataFolderTest, OneGameAtATimeHoldsAFolderAndTheLockDiesWithItsHolder) {
+    EXPECT_EQ(folder.lock(), FolderLock::State::Held);
+    {
+        DataFolder second(folder.root());
+        EXPECT_EQ(second.lock(), FolderLock::State::InUse);
+        EXPECT_TRUE(second.inUseElsewhere());
+        EXPECT_TRUE(second.refused()) << "a second game neither reads nor writes";
+        EXPECT_FALSE(second.writeAtomic("save", std::string_view("second")));
+    }
+    // A link in the lock file's place is set aside, not followed.
+    const fs::path other = scratch / "other";
+    fs::create_directory(other);
+    writePlain(scratch / "victim", "the user's own file");
+    fs::create_symlink(scratch / "victim", other / FolderLock::kFileName);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        DataFolder held(other);
+        char held_ = held.lock() == FolderLock::State::Held ? 'y' : 'n';
+        (void)!::write(ready[1], &held_, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    EXPECT_EQ(answer, 'y');
+    EXPECT_EQ(DataFolder(other).lock(), FolderLock::State::InUse);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(DataFolder(other).lock(), FolderLock::State::Held) << "the kernel dropped the lock";
+    EXPECT_EQ(*DataFolder(scratch).readText("victim"), "the user's own file");
+    ::close(ready[0]);
+    ::close(ready[1]);
 }
 
 class DataFolderUnsafeNameTest : public DataFolderTest, public testing::WithParamInterface<std::string> {};
@@ -109,6 +263,7 @@ TEST_F(DataFolderTest, FailedWriteKeepsTheOldFile) {
 }
 
 TEST_F(DataFolderTest, WriteCutShortKeepsTheOldFileAndCleansUp) {
+    ASSERT_TRUE(folder.writeAtomic("save", std::string_view("older")));
     ASSERT_TRUE(folder.writeAtomic("save", std::string_view("old")));
     const std::string big(64 * 1024, 'n');
     // A file size limit makes the write fail half-way, like a full disk; the child keeps it to itself.
@@ -121,6 +276,7 @@ TEST_F(DataFolderTest, WriteCutShortKeepsTheOldFileAndCleansUp) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "write should have failed";
     EXPECT_EQ(folder.readText("save"), "old");
+    EXPECT_EQ(folder.readText("save.bak"), "older") << "a failed save costs no generation";
     EXPECT_FALSE(folder.exists("save.tmp"));
 }
 
@@ -238,7 +394,6 @@ TEST_F(DataFolderSyncTest, AFailingWriteIsSaidOnceAndRetriedUntilItLands) {
     const Case cases[] = {
         {"a folder in the temporary's place", [&] { fs::create_directory(folder.path("save.tmp")); },
          [&] { fs::remove(folder.path("save.tmp")); }},
-        {"the data folder removed", [&] { fs::remove_all(root); }, [&] { fs::create_directories(root); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failure);

@@ -269,6 +269,40 @@ TEST_F(PrefsStoreTest, ValuesJsonCannotHoldDoNotDamageTheFile) {
     EXPECT_TRUE(reopened->hasKey("bytes"));
 }
 
+TEST_F(PrefsStoreTest, AValueThatWouldMakeTheFileTooLargeToReadBackIsRefusedAndSaid) {
+    struct Case {
+        const char* name;
+        std::string value;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"nine tenths of the cap", std::string(PrefsStore::kMaxFileBytes * 9 / 10, 'a'), true},
+        {"the cap itself", std::string(PrefsStore::kMaxFileBytes, 'a'), false},
+        // Escaped, each control character takes six bytes in the file.
+        {"a fifth of the cap in control characters", std::string(PrefsStore::kMaxFileBytes / 5, '\x01'),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        auto store = reopen();
+        store->setInt("stageNumber", 18);
+        store->setString("sample", c.value);
+        EXPECT_EQ(store->hasKey("sample"), c.stored);
+        EXPECT_EQ(
+            log.contains("Preference 'sample' not set: it would make prefs.json larger than the 1048576 "
+                         "bytes the game reads back"),
+            !c.stored);
+        ASSERT_TRUE(store->flush());
+        EXPECT_LE(std::filesystem::file_size(folder.path("prefs.json")), PrefsStore::kMaxFileBytes);
+        const auto next = reopen();
+        EXPECT_FALSE(saidDamaged(log)) << "the next launch reads what this one wrote";
+        EXPECT_EQ(next->getInt("stageNumber"), 18);
+        next->deleteKey("sample");
+        next->flush();
+    }
+}
+
 TEST_F(PrefsStoreTest, FailedWriteKeepsTheChangesAndTriesAgain) {
     PrefsStore store(folder, log);
     store.setInt("a", 1);
