@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/storage/PrefsStore.hpp"
+#include "engine/storage/StoredCount.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/StoredValueRepair.hpp"
 
@@ -21,8 +22,8 @@ void LevelLoader::onCreate() {
         prefs.setInt(PrefKeys::sceneNumber, 1);
     }
     int32_t stage = prefs.getInt(PrefKeys::stageNumber);
-    int32_t repaired =
-        StoredValueRepair::clamp(engine().log(), "The preference store", "stageNumber", stage, 1, INT32_MAX);
+    int32_t repaired = StoredValueRepair::clamp(engine().log(), "The preference store", "stageNumber", stage,
+                                                1, StoredCount::kMax);
     if (repaired != stage) {
         prefs.setInt(PrefKeys::stageNumber, repaired);
     }

@@ -7,6 +7,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/storage/DataFolder.hpp"
 #include "engine/storage/PrefsStore.hpp"
+#include "engine/storage/StoredCount.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/SaveSystem.hpp"
 #include "game/flow/StoredValueRepair.hpp"
@@ -137,8 +138,8 @@ void StageRun::end(bool won, int32_t rankChange) {
 }
 
 void StageRun::advanceStage(PrefsStore& prefs) {
-    prefs.setInt(PrefKeys::sceneNumber, prefs.getInt(PrefKeys::sceneNumber) + 1);
-    prefs.setInt(PrefKeys::stageNumber, prefs.getInt(PrefKeys::stageNumber) + 1);
+    prefs.setInt(PrefKeys::sceneNumber, StoredCount::add(prefs.getInt(PrefKeys::sceneNumber), 1));
+    prefs.setInt(PrefKeys::stageNumber, StoredCount::add(prefs.getInt(PrefKeys::stageNumber), 1));
     prefs.setInt(PrefKeys::ResetData, 1);
 }
 

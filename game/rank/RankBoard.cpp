@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/Random.hpp"
+#include "engine/storage/StoredCount.hpp"
 
 namespace lf {
 
@@ -21,7 +22,9 @@ std::optional<RankBoard::NextGift> nextGiftOf(const RankLadder& ladder, int32_t 
         return std::nullopt;
     }
     // Gifts at or below the last rewarded rank are paid; above the row limit none is shown.
-    int32_t below = std::min({playerRank, ladder.lastRewardedRank, RankLadder::kGiftRowAboveLimit + 1});
+    int32_t below =
+        std::max(RankLadder::kTopRank,
+                 std::min({playerRank, ladder.lastRewardedRank, RankLadder::kGiftRowAboveLimit + 1}));
     int32_t rank = (below - 1) / ladder.giftInterval * ladder.giftInterval;
     if (rank < RankLadder::kTopRank) {
         return std::nullopt;
@@ -34,9 +37,12 @@ std::optional<RankBoard::NextGift> nextGiftOf(const RankLadder& ladder, int32_t 
 RankBoard RankBoard::around(const RankLadder& ladder, int32_t playerRank, int rowsEachSide,
                             RankLadder::Reward dueReward, int32_t giftCoins) {
     RankBoard board;
-    board.playerRank = std::max(RankLadder::kTopRank, playerRank);
-    int32_t first = std::max(RankLadder::kTopRank, board.playerRank - rowsEachSide);
-    for (int32_t rank = first; rank <= board.playerRank + rowsEachSide; ++rank) {
+    board.playerRank = std::clamp(playerRank, RankLadder::kTopRank, RankLadder::kLowestRank);
+    int32_t first =
+        StoredCount::add(board.playerRank, -rowsEachSide, RankLadder::kTopRank, RankLadder::kLowestRank);
+    int32_t last =
+        StoredCount::add(board.playerRank, rowsEachSide, RankLadder::kTopRank, RankLadder::kLowestRank);
+    for (int32_t rank = first; rank <= last; ++rank) {
         Row row;
         row.rank = rank;
         if (rank == board.playerRank) {

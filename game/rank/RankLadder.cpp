@@ -6,6 +6,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/platform/Random.hpp"
 #include "engine/storage/PrefsStore.hpp"
+#include "engine/storage/StoredCount.hpp"
 #include "game/flow/PrefKeys.hpp"
 
 namespace lf {
@@ -49,12 +50,13 @@ bool RankLadder::unclaimed(int32_t giftRank, bool abovePlayer) const {
 }
 
 int32_t RankLadder::target(int32_t rank, int32_t change) {
-    return change >= 0 ? std::max(kTopRank, rank - change) : rank - change;
+    return StoredCount::add(rank, -int64_t{change}, kTopRank, kLowestRank);
 }
 
 int32_t RankLadder::counted(int32_t from, int32_t to, float seconds) {
-    float f = clamp01(seconds / kCountSeconds);
-    return static_cast<int32_t>(static_cast<float>(from) + static_cast<float>(to - from) * f);
+    // In double: a float cannot hold every rank, and one rounded past the 32-bit range does not convert.
+    double f = clamp01(seconds / kCountSeconds);
+    return static_cast<int32_t>(from + (static_cast<double>(to) - from) * f);
 }
 
 int32_t RankLadder::drawWinChange(Random& random) {
@@ -77,19 +79,23 @@ int32_t RankLadder::load(PrefsStore& prefs, int32_t newPlayerRank) {
     if (!prefs.hasKey(PrefKeys::PlayerRank)) {
         prefs.setInt(PrefKeys::PlayerRank, newPlayerRank);
     }
-    int32_t rank = std::max(kTopRank, prefs.getInt(PrefKeys::PlayerRank));
+    // A stored rank outside the ladder is brought onto it, for good.
+    int32_t rank = std::clamp(prefs.getInt(PrefKeys::PlayerRank), kTopRank, kLowestRank);
+    prefs.setInt(PrefKeys::PlayerRank, rank);
     if (!prefs.hasKey(PrefKeys::lastRewardedRank)) {
         prefs.setInt(PrefKeys::lastRewardedRank, rank);
     }
-    lastRewardedRank = prefs.getInt(PrefKeys::lastRewardedRank);
+    lastRewardedRank = std::clamp(prefs.getInt(PrefKeys::lastRewardedRank), kTopRank, kLowestRank);
+    prefs.setInt(PrefKeys::lastRewardedRank, lastRewardedRank);
     return rank;
 }
 
 int32_t RankLadder::peek(const PrefsStore& prefs, int32_t newPlayerRank) {
     int32_t stored = prefs.hasKey(PrefKeys::PlayerRank) ? prefs.getInt(PrefKeys::PlayerRank) : newPlayerRank;
-    int32_t rank = std::max(kTopRank, stored);
+    int32_t rank = std::clamp(stored, kTopRank, kLowestRank);
     lastRewardedRank =
-        prefs.hasKey(PrefKeys::lastRewardedRank) ? prefs.getInt(PrefKeys::lastRewardedRank) : rank;
+        std::clamp(prefs.hasKey(PrefKeys::lastRewardedRank) ? prefs.getInt(PrefKeys::lastRewardedRank) : rank,
+                   kTopRank, kLowestRank);
     return rank;
 }
 

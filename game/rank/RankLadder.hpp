@@ -19,6 +19,8 @@ public:
 
     // Nobody stands above first place: rivals and the player never go past it.
     static constexpr int32_t kTopRank = 1;
+    // Nor below the last rank a stored count can hold (StoredCount::kMax).
+    static constexpr int32_t kLowestRank = 2'147'483'646;
     // The rank of a player who has never finished a run.
     static constexpr int32_t kNewPlayerRank = 20000;
     // Gift rows stand above the player only up to this rank, and below it up to the next one.

@@ -7,6 +7,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Random.hpp"
 #include "engine/storage/PrefsStore.hpp"
+#include "engine/storage/StoredCount.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -116,7 +117,9 @@ void RankUIManager::layOut() {
         slotsBelow = 1;
     }
     for (int k = 1; k <= kRowsEachSide; ++k) {
-        bool gift = InstantiatePanel(playerRank + k, -(slotsBelow + 1) * kRowPitch, false);
+        bool gift =
+            InstantiatePanel(StoredCount::add(playerRank, k, RankLadder::kTopRank, RankLadder::kLowestRank),
+                             -(slotsBelow + 1) * kRowPitch, false);
         slotsBelow += gift ? 2 : 1;
     }
     lowerLastPanelTransform = playerInfoPanels.empty() ? nullptr : playerInfoPanels.back();
@@ -625,7 +628,9 @@ void RankUIManager::recycleRow(bool upward) {
     if (upward) {
         InstantiatePanel(upperLastAddedPanelScore - 1, edgeHeight(true) + kRowPitch, true);
     } else {
-        InstantiatePanel(lowerLastAddedPanelScore + 1, edgeHeight(false) - kRowPitch, true);
+        InstantiatePanel(
+            StoredCount::add(lowerLastAddedPanelScore, 1, RankLadder::kTopRank, RankLadder::kLowestRank),
+            edgeHeight(false) - kRowPitch, true);
     }
 }
 

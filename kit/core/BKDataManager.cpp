@@ -1,8 +1,10 @@
 #include "kit/core/BKDataManager.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/Engine.hpp"
+#include "engine/storage/StoredCount.hpp"
 #include "kit/core/BKManager.hpp"
 #include "kit/core/MmpManager.hpp"
 
@@ -24,8 +26,18 @@ void BKDataManager::onDestroy() {
     unregisterFrom(&BKManager::dataManager);
 }
 
+// Counts read back from the store are held in range, so a damaged or hand-edited value neither
+// goes negative nor overflows when raised.
+int32_t BKDataManager::count(std::string_view name) const {
+    return std::clamp(data().GetInt(name, 0), 0, StoredCount::kMax);
+}
+
+void BKDataManager::raise(std::string_view name) {
+    data().SetInt(name, StoredCount::add(count(name), 1));
+}
+
 int32_t BKDataManager::GetPlayerLaunchCount() const {
-    return data().GetInt(kLaunchCount, 0);
+    return count(kLaunchCount);
 }
 
 void BKDataManager::SetPlayerLaunchCount(int32_t count) {
@@ -33,11 +45,11 @@ void BKDataManager::SetPlayerLaunchCount(int32_t count) {
 }
 
 void BKDataManager::IncrementPlayerLaunchCount() {
-    SetPlayerLaunchCount(GetPlayerLaunchCount() + 1);
+    raise(kLaunchCount);
 }
 
 int32_t BKDataManager::GetPlayerGameCount() const {
-    return data().GetInt(kGameCount, 0);
+    return count(kGameCount);
 }
 
 void BKDataManager::SetPlayerGameCount(int32_t count) {
@@ -45,7 +57,7 @@ void BKDataManager::SetPlayerGameCount(int32_t count) {
 }
 
 void BKDataManager::IncrementPlayerGameCount() {
-    SetPlayerGameCount(GetPlayerGameCount() + 1);
+    raise(kGameCount);
 }
 
 std::string BKDataManager::GetPlayerSample() const {
@@ -77,22 +89,22 @@ bool BKDataManager::HasLanguage() const {
 }
 
 int32_t BKDataManager::GetInterstitialsNb() const {
-    return data().GetInt(kInterstitials, 0);
+    return count(kInterstitials);
 }
 
 void BKDataManager::IncrementInterstitialsNb() {
-    int32_t n = GetInterstitialsNb() + 1;
-    data().SetInt(kInterstitials, n);
+    raise(kInterstitials);
+    int32_t n = GetInterstitialsNb();
     CheckMilestone(n, interstitialMilestones, "_interstitials_watched");
 }
 
 int32_t BKDataManager::GetRewardedsNb() const {
-    return data().GetInt(kRewardeds, 0);
+    return count(kRewardeds);
 }
 
 void BKDataManager::IncrementRewardedsNb() {
-    int32_t n = GetRewardedsNb() + 1;
-    data().SetInt(kRewardeds, n);
+    raise(kRewardeds);
+    int32_t n = GetRewardedsNb();
     CheckMilestone(n, rewardedMilestones, "_rewardeds_watched");
 }
 

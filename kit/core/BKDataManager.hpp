@@ -70,6 +70,8 @@ protected:
     void onDestroy() override;
 
 private:
+    int32_t count(std::string_view name) const;
+    void raise(std::string_view name);
     void CheckMilestone(int32_t value, const std::vector<int32_t>& list, std::string_view suffix);
 };
 
