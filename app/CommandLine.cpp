@@ -12,10 +12,14 @@ namespace lf {
 
 namespace {
 
+// Game time is counted in frames of whole numbers; beyond this the count would overflow.
+constexpr double kMaxSeconds = 10'000'000;
+
 bool parseSeconds(const std::string& text, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out) && out >= 0;
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out) && out >= 0 &&
+           out <= kMaxSeconds;
 }
 
 bool parseSeed(const std::string& text, uint64_t& out) {
@@ -92,7 +96,8 @@ std::string CommandLine::usage() {
            "designers:        [--watch] (the window restarts the stage when the content folder "
            "changes)\n"
            "exit codes: 0 done, 1 no window or data folder could be used, 2 bad options,\n"
-           "            3 the last save did not reach the disk\n";
+           "            3 the last save did not reach the disk, 4 another game is using the data folder,\n"
+           "            5 the standard output could not be written\n";
 }
 
 CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
@@ -158,7 +163,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 return r;
             }
             if (!parseSeconds(v, s)) {
-                r.error = "option --seconds needs a number of seconds of 0 or more, not '" + v + "'";
+                r.error = "option --seconds needs a number of seconds from 0 to 10000000, not '" + v + "'";
                 return r;
             }
             o.seconds = s;
@@ -168,7 +173,9 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 return r;
             }
             if (!parseSeconds(v, s) || s <= 0) {
-                r.error = "option --progress-every needs a number of seconds above 0, not '" + v + "'";
+                r.error =
+                    "option --progress-every needs a number of seconds above 0 and up to 10000000, not '" +
+                    v + "'";
                 return r;
             }
             o.progressEvery = s;
@@ -205,7 +212,9 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 return r;
             }
             if (!parsePress(v, press)) {
-                r.error = "option --press needs BUTTON@SECONDS, such as SettingsButton@2, not '" + v + "'";
+                r.error =
+                    "option --press needs BUTTON@SECONDS (0 to 10000000), such as SettingsButton@2, not '" +
+                    v + "'";
                 return r;
             }
             o.presses.push_back(press);
@@ -235,7 +244,9 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 return r;
             }
             if (!parseShowAd(v, request)) {
-                r.error = "option --show-ad needs interstitial@SECONDS or rewarded@SECONDS, not '" + v + "'";
+                r.error =
+                    "option --show-ad needs interstitial@SECONDS or rewarded@SECONDS (0 to 10000000), not '" +
+                    v + "'";
                 return r;
             }
             o.showAds.push_back(request);

@@ -36,7 +36,8 @@ void HeadlessRunner::run(double seconds, const std::function<void(const std::str
         }
         engine_.frameHeadless();
         if (int32_t now = engine_.prefs().getInt(PrefKeys::stageNumber); now != stage) {
-            if (stage > 0) {
+            // A stored stage repaired at boot is no stage cleared.
+            if (stage > 0 && now > stage) {
                 long took = std::lround(engine_.time().time - stageStarted);
                 progress("stage " + std::to_string(stage) + " cleared in " + std::to_string(took) + " s");
             }

@@ -13,6 +13,7 @@
 #include "app/PressSchedule.hpp"
 #include "app/QuitSignals.hpp"
 #include "app/ScreenshotMoment.hpp"
+#include "app/StandardStreams.hpp"
 #include "app/StartPage.hpp"
 #include "app/Summary.hpp"
 #include "app/window/WindowMode.hpp"
@@ -111,13 +112,21 @@ int Program::run(const std::vector<std::string>& args) {
     }
     // Before the engine and the window exist, so a signal during start-up also quits cleanly.
     QuitSignals::install();
+    StandardStreams::guard();
     std::unique_ptr<Engine> engine;
     try {
-        engine = std::make_unique<Engine>(EngineOptions{options.dataDir, options.seed, options.headless});
+        EngineOptions engineOptions{options.dataDir, options.seed, options.headless};
+        engineOptions.lockDataFolder = true;
+        engine = std::make_unique<Engine>(std::move(engineOptions));
     } catch (const std::exception& e) {
         std::cerr << "lanternfall: cannot use the data folder " << options.dataDir << ": " << e.what()
                   << "\n";
         return 1;
+    }
+    if (engine->dataFolder().inUseElsewhere()) {
+        std::cerr << "lanternfall: the data folder " << options.dataDir.string()
+                  << " is in use by another game; close that one first\n";
+        return kExitFolderInUse;
     }
     engine->log().setEcho(options.verbose);
     size_t logged = engine->log().entries().size();
@@ -170,7 +179,7 @@ int Program::run(const std::vector<std::string>& args) {
     moment->printDrawStats = options.drawStats;
     std::function<void(Engine&)> beforeFrame = [autoplayer, adRequests, startPage, presses, moment, watch,
                                                 page = options.page, autoplay = options.autoplay](Engine& e) {
-        if (QuitSignals::requested()) {
+        if (QuitSignals::requested() || StandardStreams::outputLost()) {
             e.device().requestQuit();
         }
         if (watch) {
@@ -216,16 +225,25 @@ int Program::run(const std::vector<std::string>& args) {
         code = code ? code : 1;
     }
     code = quit(*engine, code);
-    if (options.summary) {
+    if (options.summary && !StandardStreams::outputLost()) {
         std::cout << Summary::json(*engine) << std::endl;
         // The summary's question may have drawn the A/B sample; it is the player's for good.
         engine->saveNow();
+    }
+    if (StandardStreams::outputLost()) {
+        std::cerr << "lanternfall: the standard output could not be written"
+                  << (options.summary ? "; the summary is lost" : "") << "\n";
+        return code ? code : kExitOutputLost;
     }
     return code;
 }
 
 int Program::quit(Engine& engine, int code) {
     engine.quit();
+    // Said when the folder was refused, at the start.
+    if (engine.dataFolder().refused()) {
+        return code ? code : kExitNoFolder;
+    }
     if (!engine.savesReachedDisk()) {
         std::cerr << "lanternfall: the last save did not reach the disk in " << engine.dataFolder().root()
                   << "\n";

@@ -1,6 +1,7 @@
 #include "app/QuitSignals.hpp"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace lf {
 
@@ -19,8 +20,16 @@ void QuitSignals::install() {
     struct sigaction action {};
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal (SIGHUP) ends the game like any other request to stop.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        ::sigaction(signal, &action, nullptr);
+    }
+    // A reader that leaves the pipe early makes the write fail instead of killing the game, which
+    // then quits through its quit path (StandardStreams).
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 bool QuitSignals::requested() {

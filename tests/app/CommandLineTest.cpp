@@ -66,6 +66,12 @@ TEST(CommandLineTest, RejectsWhatItDoesNotKnowNamingIt) {
         {{"--seconds", "-1"}, "-1"},
         {{"--seconds", "abc"}, "abc"},
         {{"--seconds", "nan"}, "nan"},
+        {{"--seconds", "1e308"}, "from 0 to 10000000, not '1e308'"},
+        {{"--seconds", "10000000.5"}, "10000000.5"},
+        {{"--progress-every", "1e9"}, "1e9"},
+        {{"--show-ad", "rewarded@1e300"}, "rewarded@1e300"},
+        {{"--press", "SettingsButton@2e7"}, "SettingsButton@2e7"},
+        {{"--seed", "18446744073709551616"}, "18446744073709551616"},
         {{"--seed", "1.5"}, "1.5"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"extra"}, "extra"},
@@ -91,6 +97,7 @@ TEST(CommandLineTest, RejectsWhatItDoesNotKnowNamingIt) {
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line";
     }
+    EXPECT_EQ(CommandLine::parse({"--seconds", "10000000"}).error, "") << "the longest run is taken";
 }
 
 TEST(CommandLineTest, TestersAdSwitchesKeepTheirOrder) {

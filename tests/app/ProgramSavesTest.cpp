@@ -1,9 +1,11 @@
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +69,11 @@ fs::path folderWithARun(const std::string& tag) {
         folder.writeAtomic("prefs.json", std::string_view(*folder.readText("prefs.json")));
     }
     return dir;
+}
+
+std::string textOf(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void writePlain(const fs::path& file, const std::string& text) {
@@ -152,6 +159,32 @@ TEST(ProgramSaves, AStoredStageBelowOneIsRepairedAndSaid) {
     EXPECT_EQ(summaryOf(r.out)["coins"], 50) << "the rest of the store and the run are kept";
 }
 
+TEST(ProgramSaves, StoredCountersAtTheEndsOfTheirRangeStayInRangeThroughAClearedStage) {
+    fs::path dir = test::freshTempDir();
+    ASSERT_EQ(play({"--headless", "--seconds", "0", "--data-dir", dir.string()}).code, 0);
+    auto store = nlohmann::json::parse(*DataFolder(dir).readText("prefs.json"));
+    for (const char* key :
+         {"stageNumber", "PlayerRank", "BK_PLAYER_LAUNCH_COUNT1", "BK_PLAYER_GAME_COUNT1"}) {
+        store["ints"][key] = INT32_MAX;
+    }
+    store["ints"]["lastRewardedRank"] = INT32_MIN;
+    writePlain(dir / "prefs.json", store.dump());
+    // Long enough to clear the first stage, pass the rank screen and start the next one.
+    Outcome r = play({"--headless", "--autoplay", "--seed", "1", "--seconds", "300", "--data-dir",
+                      dir.string(), "--summary"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    nlohmann::json s = summaryOf(r.out);
+    EXPECT_EQ(s["stage"], 2147483646) << "raised, it stays at the top";
+    EXPECT_EQ(s["launchCount"], 2147483646);
+    EXPECT_EQ(s["gameCount"], 2147483646);
+    EXPECT_GE(s["playerRank"], 1);
+    EXPECT_LE(s["playerRank"], 2147483646);
+    EXPECT_EQ(countOf(r.err, "held stageNumber 2147483647"), 1) << r.err;
+    store = nlohmann::json::parse(*DataFolder(dir).readText("prefs.json"));
+    EXPECT_LT(store["ints"]["PlayerRank"], 2147483646) << "the cleared stage climbed";
+    EXPECT_GE(store["ints"]["lastRewardedRank"], 1);
+}
+
 TEST(ProgramSaves, ASaveThatNeverReachesTheDiskIsSaidOnceAndEndsWithExitCodeThree) {
     EXPECT_NE(CommandLine::usage().find("3 the last save did not reach the disk"), std::string::npos);
     fs::path dir = folderWithARun(".blocked");
@@ -212,32 +245,128 @@ TEST(ProgramSaves, WithoutAnyDataFolderTheProgramSaysSoAndExitsWithOne) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "a named folder needs no default";
 }
 
-TEST(ProgramSaves, SigintAndSigtermQuitTheWayTheAppQuits) {
-    for (int signal : {SIGINT, SIGTERM}) {
+// A long autoplayed run in a child, its standard error in errFile; returns once the stage plays
+// (the player's coins change all the time then).
+pid_t startLongRun(const fs::path& dir, const fs::path& errFile) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(::open("/dev/null", O_WRONLY), 1);
+        ::dup2(::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        ::_exit(
+            Program::run({"--headless", "--autoplay", "--seconds", "100000", "--data-dir", dir.string()}));
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(dir / "inD.bak") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return pid;
+}
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+TEST(ProgramSaves, SigintSigtermAndSighupQuitTheWayTheAppQuits) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         fs::path dir = test::freshTempDir("." + std::to_string(signal));
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            int out = ::open("/dev/null", O_WRONLY);
-            ::dup2(out, 1);
-            ::dup2(out, 2);
-            ::_exit(Program::run(
-                {"--headless", "--autoplay", "--seconds", "100000", "--data-dir", dir.string()}));
-        }
-        // Once the stage is playing, the player's coins change all the time.
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!fs::exists(dir / "inD.bak") && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        pid_t pid = startLongRun(dir, dir.parent_path() / (dir.filename().string() + ".err"));
         ::kill(pid, signal);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        int status = waitFor(pid);
         ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
         EXPECT_EQ(WEXITSTATUS(status), 0);
         auto store = nlohmann::json::parse(*DataFolder(dir).readText("prefs.json"), nullptr, false);
         EXPECT_EQ(store["ints"]["ResetData"], 0) << "the store was written on the way out";
         EXPECT_FALSE(fs::exists(dir / "inD.tmp"));
     }
+}
+
+TEST(ProgramSaves, AStandardOutputThatCannotBeWrittenEndsTheRunThroughTheQuitPathWithFive) {
+    struct Case {
+        const char* name;
+        std::function<void()> aim; // where the child's standard output goes
+    };
+    const Case cases[] = {
+        {"a full device", [] { ::dup2(::open("/dev/full", O_WRONLY), 1); }},
+        {"closed", [] { ::close(1); }},
+        {"a pipe nobody reads",
+         [] {
+             int ends[2];
+             if (::pipe(ends) == 0) {
+                 ::dup2(ends[1], 1);
+                 ::close(ends[0]);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path dir = test::freshTempDir("." + std::to_string(&c - cases));
+        fs::path err = dir.parent_path() / (dir.filename().string() + ".err");
+        // Progress every game second: the first failed line ends a run that would take hours.
+        int status = runChild({"--headless", "--autoplay", "--seconds", "100000", "--progress-every", "1",
+                               "--data-dir", dir.string(), "--summary"},
+                              err, c.aim);
+        ASSERT_TRUE(WIFEXITED(status)) << "not killed by SIGPIPE";
+        EXPECT_EQ(WEXITSTATUS(status), Program::kExitOutputLost) << textOf(err);
+        EXPECT_EQ(countOf(textOf(err), "the standard output could not be written; the summary is lost"), 1)
+            << textOf(err);
+        auto store = nlohmann::json::parse(*DataFolder(dir).readText("prefs.json"), nullptr, false);
+        EXPECT_EQ(store["ints"]["ResetData"], 0) << "the quit path wrote the store";
+        EXPECT_EQ(store["ints"]["BK_PLAYER_LAUNCH_COUNT1"], 1) << "and nothing else wrote into it";
+    }
+}
+
+TEST(ProgramSaves, AVanishedDataFolderIsMadeAgainAndTheSessionIsKept) {
+    fs::path dir = test::freshTempDir();
+    fs::path err = dir.parent_path() / (dir.filename().string() + ".err");
+    pid_t pid = startLongRun(dir, err);
+    fs::remove_all(dir);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(dir / "prefs.json") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid, SIGTERM);
+    int status = waitFor(pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << textOf(err);
+    EXPECT_EQ(countOf(textOf(err), "the data folder " + dir.string() + " was gone; made it again"), 1)
+        << textOf(err);
+    auto store = nlohmann::json::parse(*DataFolder(dir).readText("prefs.json"), nullptr, false);
+    EXPECT_EQ(store["ints"]["stageNumber"], 1) << "the store of the launch is back";
+    EXPECT_EQ(store["ints"]["BK_PLAYER_LAUNCH_COUNT1"], 1);
+    Outcome next = play({"--headless", "--seconds", "0", "--data-dir", dir.string(), "--summary"});
+    EXPECT_EQ(next.code, 0) << next.err;
+    EXPECT_GT(summaryOf(next.out)["enemyLevel"], 0) << "the run goes on";
+}
+
+TEST(ProgramSaves, ASecondGameOnTheFolderSaysSoInOneLineAndExitsWithFour) {
+    EXPECT_NE(CommandLine::usage().find("4 another game is using the data folder"), std::string::npos);
+    fs::path dir = test::freshTempDir();
+    pid_t first = startLongRun(dir, dir.parent_path() / (dir.filename().string() + ".err"));
+    Outcome second = play({"--headless", "--seconds", "1", "--data-dir", dir.string(), "--summary"});
+    EXPECT_EQ(second.code, Program::kExitFolderInUse);
+    EXPECT_EQ(second.err, "lanternfall: the data folder " + dir.string() +
+                              " is in use by another game; close that one first\n");
+    EXPECT_EQ(second.out, "") << "no game was played";
+    // Killed outright, the first game leaves the folder free.
+    ::kill(first, SIGKILL);
+    waitFor(first);
+    Outcome third = play({"--headless", "--seconds", "0", "--data-dir", dir.string()});
+    EXPECT_EQ(third.code, 0) << third.err;
+}
+
+TEST(ProgramSaves, AFolderOthersMayChangeIsRefusedAndTheGamePlaysWithoutSaving) {
+    fs::path dir = test::freshTempDir();
+    fs::permissions(dir, fs::perms::all);
+    Outcome r = play({"--headless", "--seconds", "2", "--data-dir", dir.string(), "--summary"});
+    EXPECT_EQ(r.code, Program::kExitNoFolder);
+    EXPECT_EQ(r.err, "lanternfall: the data folder " + dir.string() +
+                         " may be written by everyone (and has no sticky bit); nothing will be saved this "
+                         "launch\n");
+    EXPECT_EQ(summaryOf(r.out)["gameState"], "Running") << "the game played";
+    EXPECT_TRUE(fs::is_empty(dir));
 }
 
 } // namespace
