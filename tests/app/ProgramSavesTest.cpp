@@ -322,7 +322,10 @@ TEST(ProgramSaves, AVanishedDataFolderIsMadeAgainAndTheSessionIsKept) {
     fs::path dir = test::freshTempDir();
     fs::path err = dir.parent_path() / (dir.filename().string() + ".err");
     pid_t pid = startLongRun(dir, err);
-    fs::remove_all(dir);
+    // Moved away in one step: removing it file by file would race the game's own saves.
+    fs::path away = dir.parent_path() / (dir.filename().string() + ".away");
+    fs::remove_all(away);
+    fs::rename(dir, away);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!fs::exists(dir / "prefs.json") && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
