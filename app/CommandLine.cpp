@@ -68,12 +68,21 @@ bool parseLanguage(const std::string& text, std::string& out) {
 
 } // namespace
 
-std::optional<std::filesystem::path> CommandLine::defaultDataDir() {
+std::optional<std::filesystem::path> CommandLine::defaultDataDir(std::string* note) {
+    std::string said;
+    // Relative paths in these variables are invalid and ignored: they would move with the working folder.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return std::filesystem::path(xdg) / "lanternfall";
+        if (std::filesystem::path(xdg).is_absolute()) {
+            return std::filesystem::path(xdg) / "lanternfall";
+        }
+        said = "XDG_DATA_HOME is not an absolute path ('" + std::string(xdg) + "'), so it is ignored";
     }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local/share/lanternfall";
+    if (const char* home = std::getenv("HOME"); home && *home && std::filesystem::path(home).is_absolute()) {
+        auto dir = std::filesystem::path(home) / ".local/share/lanternfall";
+        if (note && !said.empty()) {
+            *note = said + "; saving in " + dir.string();
+        }
+        return dir;
     }
     // The working folder may be gone; that only matters when no other folder was named.
     std::error_code ec;
@@ -81,7 +90,12 @@ std::optional<std::filesystem::path> CommandLine::defaultDataDir() {
     if (ec) {
         return std::nullopt;
     }
-    return here / "lanternfall-data";
+    auto dir = here / "lanternfall-data";
+    if (note) {
+        *note = (said.empty() ? "XDG_DATA_HOME is unset" : said) +
+                " and HOME is unset or not an absolute path; saving in " + dir.string();
+    }
+    return dir;
 }
 
 std::string CommandLine::usage() {

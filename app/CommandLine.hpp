@@ -59,8 +59,10 @@ struct CommandLine {
     static Result parse(const std::vector<std::string>& args);
     static std::string usage();
     // $XDG_DATA_HOME/lanternfall, ~/.local/share/lanternfall or ./lanternfall-data; nullopt when none
-    // of them can be named (no HOME, no XDG_DATA_HOME and the working folder gone).
-    static std::optional<std::filesystem::path> defaultDataDir();
+    // of them can be named (no HOME, no XDG_DATA_HOME and the working folder gone). A relative
+    // XDG_DATA_HOME or HOME is ignored. When the choice is not the usual one, note gets a line saying
+    // which folder is used and why.
+    static std::optional<std::filesystem::path> defaultDataDir(std::string* note = nullptr);
 };
 
 struct CommandLine::Result {

@@ -31,6 +31,7 @@
 #include "kit/core/BKConfig.hpp"
 #include "kit/core/BKManager.hpp"
 #include "kit/i18n/I18nManager.hpp"
+#include "kit/i18n/I18nResourcesManager.hpp"
 
 namespace lf {
 
@@ -75,6 +76,21 @@ void showContentProblems(const Log& log, size_t from) {
     }
 }
 
+// A language asked for by name that shows English says why, in one line.
+void sayWhyEnglish(const I18nManager& i18n, const std::string& code) {
+    if (!i18n.i18NResourcesManager) {
+        return;
+    }
+    std::string why = i18n.i18NResourcesManager->WhyNoTable(code);
+    if (why.empty()) {
+        return;
+    }
+    if (why == "missing") {
+        why = "there is no table I18n/" + code;
+    }
+    std::cerr << "lanternfall: the language " << code << " shows English: " << why << "\n";
+}
+
 } // namespace
 
 int Program::run(const std::vector<std::string>& args) {
@@ -102,7 +118,11 @@ int Program::run(const std::vector<std::string>& args) {
     }
 
     if (options.dataDir.empty()) {
-        auto folder = CommandLine::defaultDataDir();
+        std::string note;
+        auto folder = CommandLine::defaultDataDir(&note);
+        if (!note.empty()) {
+            std::cerr << "lanternfall: " << note << "\n";
+        }
         if (!folder) {
             std::cerr << "lanternfall: no data folder can be used (HOME and XDG_DATA_HOME are unset and the "
                          "working folder is gone); name one with --data-dir\n";
@@ -164,6 +184,7 @@ int Program::run(const std::vector<std::string>& args) {
     BKManager* kit = BKBootstrapper::ExecuteBKManager(*engine);
     if (kit && kit->i18nManager && !options.language.empty()) {
         kit->i18nManager->SetLanguage(options.language);
+        sayWhyEnglish(*kit->i18nManager, options.language);
     }
     engine->loadScene(0);
 

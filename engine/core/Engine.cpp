@@ -44,6 +44,7 @@ Engine::Engine(EngineOptions options)
       audio_(std::make_unique<SilentAudioBackend>()), physics_(std::make_unique<PhysicsWorld>(poseClock_)),
       adMediation_(std::make_unique<NullAdMediation>()), web_(platformWebClient()) {
     pointerRouter_ = std::make_unique<PointerRouter>();
+    resources_.setLog(log_.get());
     // Before the first read: a second game must not restore or set aside the first one's files.
     if (options_.lockDataFolder) {
         dataFolder_->lock();

@@ -1,26 +1,13 @@
 #include "engine/core/Resources.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "engine/platform/Log.hpp"
+#include "engine/storage/CappedFile.hpp"
 
 namespace lf {
 
 namespace {
-
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool isTextFile(const std::filesystem::path& file) {
     const std::string ext = file.extension().string();
@@ -57,15 +44,47 @@ bool Resources::isSafePath(std::string_view path) {
     return true;
 }
 
+std::optional<std::string> Resources::readFile(const std::filesystem::path& file) const {
+    ReadResult read = CappedFile::read(file, kMaxTextBytes);
+    if (read.status == ReadStatus::Ok) {
+        return std::string(read.bytes.begin(), read.bytes.end());
+    }
+    if (read.status != ReadStatus::Missing && log_) {
+        log_->notice("The resource file " + file.string() + " cannot be used (" + read.reason +
+                     "); it is left out");
+    }
+    return std::nullopt;
+}
+
+std::string Resources::problemWith(std::string_view path) const {
+    if (!isSafePath(path)) {
+        return "not a resource name";
+    }
+    for (std::string_view ext : kTextExtensions) {
+        std::filesystem::path file = root_ / (std::string(path) + std::string(ext));
+        ReadResult read = CappedFile::read(file, kMaxTextBytes);
+        if (read.status != ReadStatus::Missing) {
+            return read.status == ReadStatus::Ok ? "" : file.string() + ": " + read.reason;
+        }
+    }
+    return "missing";
+}
+
 std::optional<TextAsset> Resources::loadText(std::string_view path) const {
     if (!isSafePath(path)) {
         return std::nullopt;
     }
     for (std::string_view ext : kTextExtensions) {
         std::filesystem::path file = root_ / (std::string(path) + std::string(ext));
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+            continue;
+        }
+        // A damaged file is said and stands for the resource: no other file is taken in its place.
         if (auto text = readFile(file)) {
             return TextAsset{file.stem().string(), std::move(*text)};
         }
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -77,8 +96,9 @@ std::vector<TextAsset> Resources::loadTextsIn(std::string_view folder) const {
     }
     std::error_code ec;
     std::vector<std::filesystem::path> files;
+    // Whatever stands under a text file's name is read, so a folder or a FIFO there is said too.
     for (const auto& entry : std::filesystem::directory_iterator(root_ / folder, ec)) {
-        if (entry.is_regular_file(ec) && isTextFile(entry.path())) {
+        if (isTextFile(entry.path())) {
             files.push_back(entry.path());
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -10,6 +11,8 @@
 #include "engine/core/Template.hpp"
 
 namespace lf {
+
+class Log;
 
 // A text resource: its name (the file name without extension) and its content.
 struct TextAsset {
@@ -23,8 +26,13 @@ struct TextAsset {
 class Resources {
 public:
     static constexpr std::string_view kTextExtensions[] = {".json", ".txt"};
+    // Text resources are tables and small descriptions; anything larger is not one of them.
+    static constexpr std::size_t kMaxTextBytes = 1024 * 1024;
 
     void setRoot(std::filesystem::path root) { root_ = std::move(root); }
+    // Where a file that is there but cannot be used (not a regular file, too large, unreadable) is
+    // said, once per read, naming it; without a log nothing is said.
+    void setLog(Log* log) { log_ = log; }
     const std::filesystem::path& root() const { return root_; }
 
     // A later template of the same name replaces the earlier one.
@@ -36,11 +44,18 @@ public:
     // Every text file directly in the folder, in name order; empty when the folder is missing.
     std::vector<TextAsset> loadTextsIn(std::string_view folder) const;
 
+    // Why the text file at path cannot be used ("missing", or the file and the reason); empty when
+    // it can. Says nothing.
+    std::string problemWith(std::string_view path) const;
+
     // Segments separated by '/', none empty, "." or "..", and no '\\', ':' or NUL.
     static bool isSafePath(std::string_view path);
 
 private:
+    std::optional<std::string> readFile(const std::filesystem::path& file) const;
+
     std::filesystem::path root_;
+    Log* log_ = nullptr;
     std::map<std::string, Template, std::less<>> templates_;
 };
 

@@ -1,12 +1,11 @@
 #include "engine/storage/DataFile.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
 #include "engine/platform/Log.hpp"
+#include "engine/storage/CappedFile.hpp"
 
 namespace lf {
 
@@ -67,26 +66,13 @@ json DataFile::read(const std::filesystem::path& file, Log& log) {
 }
 
 std::variant<json, DataFileError> DataFile::load(const std::filesystem::path& file) {
-    auto fail = [&file](std::string what) { return DataFileError{file, 0, 0, std::move(what)}; };
-    std::error_code ec;
-    auto status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status)) {
-        return fail("missing");
+    // Read once, without blocking: a FIFO or a file swapped after a check cannot hold the game up.
+    ReadResult read = CappedFile::read(file, kMaxBytes);
+    if (read.status != ReadStatus::Ok) {
+        return DataFileError{file, 0, 0,
+                             read.status == ReadStatus::Unreadable ? "could not be read" : read.reason};
     }
-    // A directory, a FIFO or a device would abort or block the reader.
-    if (!std::filesystem::is_regular_file(status)) {
-        return fail("not a regular file");
-    }
-    std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxBytes) {
-        return fail("larger than " + std::to_string(kMaxBytes) + " bytes");
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (!in && !in.eof()) {
-        return fail("could not be read");
-    }
-    return parse(text, file);
+    return parse(std::string(read.bytes.begin(), read.bytes.end()), file);
 }
 
 std::variant<json, DataFileError> DataFile::parse(std::string_view text, const std::filesystem::path& file) {

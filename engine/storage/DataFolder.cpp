@@ -15,34 +15,11 @@
 #include <unistd.h>
 
 #include "engine/platform/Log.hpp"
+#include "engine/storage/FileDescriptor.hpp"
 
 namespace lf {
 
 namespace {
-
-// Closes on scope exit so every early return releases the descriptor.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Close errors can report a failed delayed write, so the writer checks them.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 std::string lastError() {
     return std::strerror(errno);
@@ -199,48 +176,11 @@ bool DataFolder::rename(std::string_view from, std::string_view to) {
 }
 
 ReadResult DataFolder::readFile(std::string_view name, std::size_t maxBytes) const {
+    const auto file = path(name);
     if (refused()) {
-        path(name);
         return {ReadStatus::Missing, {}, "missing"};
     }
-    // Non-blocking, so a FIFO or device in the file's place cannot hold the game up.
-    FileDescriptor fd(::open(path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid()) {
-        if (errno == ENOENT) {
-            return {ReadStatus::Missing, {}, "missing"};
-        }
-        return {ReadStatus::Unreadable, {}, lastError()};
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        return {ReadStatus::Unreadable, {}, lastError()};
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return {ReadStatus::NotRegular, {}, "not a regular file"};
-    }
-    const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
-    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
-        return {ReadStatus::TooLarge, {}, tooLarge};
-    }
-    ReadResult result{ReadStatus::Ok, {}, {}};
-    uint8_t chunk[16 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return {ReadStatus::Unreadable, {}, lastError()};
-        }
-        if (n == 0) {
-            return result;
-        }
-        // The file may grow while it is read.
-        if (result.bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-            return {ReadStatus::TooLarge, {}, tooLarge};
-        }
-        result.bytes.insert(result.bytes.end(), chunk, chunk + n);
-    }
+    return CappedFile::read(file, maxBytes);
 }
 
 std::optional<std::vector<uint8_t>> DataFolder::read(std::string_view name) const {
@@ -308,32 +248,31 @@ void DataFolder::markUnsynced(std::string_view name) {
 bool DataFolder::replace(std::string_view name, std::span<const uint8_t> bytes, std::string& reason) {
     // The paths are made once per name: a save at every change builds no strings.
     const SavePaths& paths = savePaths(name);
-    const auto& target = paths.target;
-    const auto& backup = paths.backup;
-    const auto& temporary = paths.temporary;
-    bool written = writeFresh(temporary, bytes);
-    if (!written && errno == ENOENT && remakeIfGone(name)) {
-        written = writeFresh(temporary, bytes);
+    // A folder that vanished before or during the write is made again and the write done once more.
+    bool replaced = replaceOnce(paths, bytes);
+    if (!replaced && errno == ENOENT && remakeIfGone(name)) {
+        replaced = replaceOnce(paths, bytes);
     }
-    if (!written) {
+    if (!replaced) {
         reason = lastError();
-        ::unlink(temporary.c_str());
+        ::unlink(paths.temporary.c_str());
+    }
+    return replaced;
+}
+
+bool DataFolder::replaceOnce(const SavePaths& paths, std::span<const uint8_t> bytes) {
+    if (!writeFresh(paths.temporary, bytes)) {
         return false;
     }
     // Only now, with the new file whole, is the previous generation given up: a save that fails
     // never costs the last good copy. The file being replaced becomes it through a hard link, so a
-    // kill between the steps never leaves the folder without name.
+    // kill between the steps never leaves the folder without its file.
     struct stat current {};
-    if (::lstat(target.c_str(), &current) == 0 && S_ISREG(current.st_mode)) {
-        ::unlink(backup.c_str());
-        ::link(target.c_str(), backup.c_str());
+    if (::lstat(paths.target.c_str(), &current) == 0 && S_ISREG(current.st_mode)) {
+        ::unlink(paths.backup.c_str());
+        ::link(paths.target.c_str(), paths.backup.c_str());
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        reason = lastError();
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ::rename(paths.temporary.c_str(), paths.target.c_str()) == 0;
 }
 
 bool DataFolder::remakeIfGone(std::string_view skip) {

@@ -13,20 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/storage/CappedFile.hpp"
 #include "engine/storage/FolderLock.hpp"
 
 namespace lf {
 
 class Log;
-
-// What reading one file of the folder found.
-enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Unreadable };
-
-struct ReadResult {
-    ReadStatus status = ReadStatus::Missing;
-    std::vector<uint8_t> bytes; // only for Ok
-    std::string reason;         // why the file could not be used, for messages
-};
 
 // A file read with its damage handled: which generation the bytes came from and what was done.
 struct Recovered {
@@ -126,6 +118,8 @@ private:
     };
 
     bool replace(std::string_view name, std::span<const uint8_t> bytes, std::string& reason);
+    // One try; false with errno set by the step that failed.
+    bool replaceOnce(const SavePaths& paths, std::span<const uint8_t> bytes);
     // Makes the folder again when it has gone, with the files kept this launch (except skip, being
     // written); false when it is there or cannot be made.
     bool remakeIfGone(std::string_view skip);

@@ -26,8 +26,10 @@ public:
     // The text for the key in that language; the key itself when there is none (logged only when
     // a non-empty table lacks the key).
     std::string GetString(std::string_view key, std::string_view code, const GameObject* context) const;
-    // The language's icon, from "Sprites/I18n/" + code.
+    // The language's icon, from "Sprites/I18n/" + code (read once per code).
     std::optional<Sprite> GetSprite(std::string_view code) const;
+    // Why the language has no table: the damage of its file, "missing", or empty when it has one.
+    std::string WhyNoTable(std::string_view code) const;
     // The language codes in table order.
     std::vector<std::string> Languages() const;
 
@@ -38,9 +40,13 @@ protected:
     void onCreate() override;
 
 private:
-    std::optional<Table> parseTable(std::string_view file, std::string_view text) const;
+    // Damage is said in one line naming the file; reason gets why a table was left out.
+    std::optional<Table> parseTable(std::string_view file, std::string_view text, std::string& reason) const;
+    std::optional<Sprite> loadIcon(std::string_view code) const;
 
     std::vector<std::pair<std::string, Table>> i18ns;
+    std::map<std::string, std::string, std::less<>> leftOut_; // language code -> why
+    mutable std::map<std::string, std::optional<Sprite>, std::less<>> icons_;
 };
 
 } // namespace lf

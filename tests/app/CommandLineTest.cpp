@@ -1,3 +1,8 @@
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.hpp"
@@ -110,6 +115,48 @@ TEST(CommandLineTest, TestersAdSwitchesKeepTheirOrder) {
     EXPECT_EQ(r.options.showAds[1].format, ShowAdRequest::Format::Rewarded);
     EXPECT_DOUBLE_EQ(r.options.showAds[1].gameSeconds, 100.5);
     EXPECT_EQ(r.options.adsFault, "never-init");
+}
+
+TEST(CommandLineTest, TheDefaultDataFolderFollowsTheXdgRulesAndSaysWhenItFallsBack) {
+    struct Case {
+        const char* xdg;  // nullptr: unset
+        const char* home; // nullptr: unset
+        std::string folder;
+        std::string note;
+    };
+    const std::string here = std::filesystem::current_path().string();
+    const Case cases[] = {
+        {"/x/data", "/h", "/x/data/lanternfall", ""},
+        {nullptr, "/h", "/h/.local/share/lanternfall", ""},
+        {"rel/data", "/h", "/h/.local/share/lanternfall",
+         "XDG_DATA_HOME is not an absolute path ('rel/data'), so it is ignored; saving in "
+         "/h/.local/share/lanternfall"},
+        {nullptr, nullptr, here + "/lanternfall-data",
+         "XDG_DATA_HOME is unset and HOME is unset or not an absolute path; saving in " + here +
+             "/lanternfall-data"},
+        {"rel", "also/rel", here + "/lanternfall-data",
+         "XDG_DATA_HOME is not an absolute path ('rel'), so it is ignored and HOME is unset or not an "
+         "absolute "
+         "path; saving in " +
+             here + "/lanternfall-data"},
+    };
+    std::optional<std::string> savedXdg, savedHome;
+    if (const char* v = std::getenv("XDG_DATA_HOME")) {
+        savedXdg = v;
+    }
+    if (const char* v = std::getenv("HOME")) {
+        savedHome = v;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        c.xdg ? ::setenv("XDG_DATA_HOME", c.xdg, 1) : ::unsetenv("XDG_DATA_HOME");
+        c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+        std::string note;
+        EXPECT_EQ(CommandLine::defaultDataDir(&note), std::filesystem::path(c.folder));
+        EXPECT_EQ(note, c.note);
+    }
+    savedXdg ? ::setenv("XDG_DATA_HOME", savedXdg->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    savedHome ? ::setenv("HOME", savedHome->c_str(), 1) : ::unsetenv("HOME");
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "app/Program.hpp"
 #include "content/ContentData.hpp"
@@ -137,6 +142,85 @@ TEST(ProgramKitTest, DataPrivacyHeadlessNamesTheConfiguredPage) {
                        "headless run"),
               std::string::npos)
         << err;
+}
+
+// The shipped data files and language tables, copied so that one table can be damaged.
+std::filesystem::path contentCopy(const std::string& tag) {
+    namespace fs = std::filesystem;
+    fs::path dir = test::freshTempDir(tag);
+    fs::copy(ContentData::defaultDir(), dir / "data", fs::copy_options::recursive);
+    fs::copy(ContentData::defaultDir().parent_path() / "resources", dir / "resources",
+             fs::copy_options::recursive);
+    return dir;
+}
+
+int countOf(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(ProgramKitTest, ADamagedLanguageTableOrIconIsSaidOnceAndTheLanguageOptionSaysWhyItShowsEnglish) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& table, const fs::path& icon)> damage;
+        const char* said;    // the one line about the file
+        const char* english; // why --language FR shows English; empty: it shows French
+    };
+    const Case cases[] = {
+        {"truncated", [](const fs::path& t, const fs::path&) { fs::resize_file(t, fs::file_size(t) / 2); },
+         "The language table I18n/FR is not valid JSON; its language is left out and shows English",
+         "I18n/FR is not valid JSON"},
+        {"a folder",
+         [](const fs::path& t, const fs::path&) {
+             fs::remove(t);
+             fs::create_directory(t);
+         },
+         "FR.json cannot be used (not a regular file); it is left out", "FR.json: not a regular file"},
+        {"a FIFO",
+         [](const fs::path& t, const fs::path&) {
+             fs::remove(t);
+             ASSERT_EQ(::mkfifo(t.c_str(), 0644), 0);
+         },
+         "FR.json cannot be used (not a regular file); it is left out", "FR.json: not a regular file"},
+        {"100 MB", [](const fs::path& t, const fs::path&) { fs::resize_file(t, 100 << 20); },
+         "FR.json cannot be used (larger than 1048576 bytes); it is left out",
+         "FR.json: larger than 1048576 bytes"},
+        {"values that are not texts",
+         [](const fs::path& t, const fs::path&) {
+             std::ofstream(t) << R"({"PLAY": 5, "MORE": ["x"], "ok": "ok"})";
+         },
+         "The language table I18n/FR has 2 values that are not texts", ""},
+        {"a damaged flag icon",
+         [](const fs::path&, const fs::path& i) { std::ofstream(i) << "{\"bands\": 7"; },
+         "The language icon Sprites/I18n/FR is not a flag description; FR shows no icon", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path content = contentCopy("-" + std::to_string(&c - cases));
+        c.damage(content / "resources/I18n/FR.json", content / "resources/Sprites/I18n/FR.json");
+        fs::path dir = test::freshTempDir("-data" + std::to_string(&c - cases));
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int code = Program::run({"--headless", "--seconds", "0", "--data-dir", dir.string(), "--content",
+                                 (content / "data").string(), "--language", "FR", "--summary"});
+        std::string out = testing::internal::GetCapturedStdout();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 0) << err;
+        EXPECT_EQ(countOf(err, c.said), 1) << err;
+        const std::string why = "lanternfall: the language FR shows English: ";
+        if (*c.english) {
+            EXPECT_EQ(countOf(err, why), 1) << err;
+            EXPECT_NE(err.find(c.english, err.find(why)), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(countOf(err, why), 0) << err;
+        }
+        EXPECT_NE(out.find(*c.english ? "\"language\":\"EN\"" : "\"language\":\"FR\""), std::string::npos)
+            << out;
+    }
 }
 
 } // namespace
