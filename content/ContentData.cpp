@@ -21,6 +21,8 @@ constexpr size_t kEnemyTypes = std::size(kEnemyTypeNames);
 constexpr size_t kMaxLevels = 100;
 constexpr size_t kMaxPrices = 100;
 constexpr int32_t kMaxPrice = 1'000'000'000;
+// The first shipped stage's ENEMIES prices.
+const std::vector<int32_t> kBuiltInEnemyLevelPrices{3, 10, 15, 20, 30, 45, 65, 95, 135, 195, 285, 410};
 constexpr size_t kNameLength = 40;
 
 std::optional<LevelEnemyData::EnemyType> enemyTypeNamed(const std::string& name) {
@@ -65,8 +67,18 @@ StageWaves readWaves(const DataEntry& s) {
     if (w.enemyLevels.empty()) {
         s.report("no enemyLevels; rows use the built-in level");
     }
-    w.enemyLevelPrices = s.integers("enemyLevelPrices", {}, 0, kMaxPrice, kMaxPrices);
+    // The first purchase of the ENEMIES track starts the waves, so a stage without its prices could
+    // never be played: it takes the built-in ones.
+    w.enemyLevelPrices = s.integers("enemyLevelPrices", kBuiltInEnemyLevelPrices, 0, kMaxPrice, kMaxPrices);
+    if (w.enemyLevelPrices.empty()) {
+        w.enemyLevelPrices = kBuiltInEnemyLevelPrices;
+        s.report("enemyLevelPrices is empty, so the waves could never start; using the built-in " +
+                 std::to_string(w.enemyLevelPrices.size()) + " prices");
+    }
     w.attackSpeedPrices = s.integers("attackSpeedPrices", {}, 0, kMaxPrice, kMaxPrices);
+    if (s.has("attackSpeedPrices") && w.attackSpeedPrices.empty()) {
+        s.report("attackSpeedPrices is empty; the SPEED track shows MAX from the start");
+    }
     // The track still sells what its list holds, but a level past the heroes' top plays as the top.
     if (w.attackSpeedPrices.size() > static_cast<size_t>(HeroAttackManager::kTopAttackLevel)) {
         const std::string top = std::to_string(HeroAttackManager::kTopAttackLevel);
@@ -75,6 +87,9 @@ StageWaves readWaves(const DataEntry& s) {
                  ", so SPEED purchases past level " + top + " change nothing");
     }
     w.newHeroPrices = s.integers("newHeroPrices", {}, 0, kMaxPrice, kMaxPrices);
+    if (s.has("newHeroPrices") && w.newHeroPrices.empty()) {
+        s.report("newHeroPrices is empty; the HEROES track shows MAX from the start");
+    }
     return w;
 }
 

@@ -121,6 +121,17 @@ TEST_F(ContentDataTest, ADamagedValueIsOneLineNamingFileAndEntryAndTheRestStillL
          [](const ContentData& d) {
              EXPECT_EQ(d.waves[2].attackSpeedPrices.size(), 5u) << "the track still sells its whole list";
          }},
+        {"waves.json", [](json& j) { j["stages"][0]["enemyLevelPrices"] = json::array(); },
+         "waves.json: stages[0]: enemyLevelPrices is empty, so the waves could never start; using the "
+         "built-in "
+         "12 prices",
+         [](const ContentData& d) { EXPECT_EQ(d.waves[0].enemyLevelPrices.front(), 3); }},
+        {"waves.json", [](json& j) { j["stages"][1]["attackSpeedPrices"] = json::array(); },
+         "waves.json: stages[1]: attackSpeedPrices is empty; the SPEED track shows MAX from the start",
+         [](const ContentData& d) { EXPECT_TRUE(d.waves[1].attackSpeedPrices.empty()); }},
+        {"waves.json", [](json& j) { j["stages"][2]["newHeroPrices"] = json::array(); },
+         "waves.json: stages[2]: newHeroPrices is empty; the HEROES track shows MAX from the start",
+         [](const ContentData& d) { EXPECT_TRUE(d.waves[2].newHeroPrices.empty()); }},
         {"waves.json", [](json& j) { j["enemyKinds"][4]["health"] = 0; },
          "waves.json: enemyKinds[4]: health 0 is outside 1 to 1000 or not whole; using 1",
          [](const ContentData& d) { EXPECT_EQ(d.enemyKinds[4].health, 1); }},
