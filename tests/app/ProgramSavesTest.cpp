@@ -245,36 +245,49 @@ TEST(ProgramSaves, WithoutAnyDataFolderTheProgramSaysSoAndExitsWithOne) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "a named folder needs no default";
 }
 
-// A long autoplayed run in a child, its standard error in errFile; returns once the stage plays
-// (the player's coins change all the time then).
-pid_t startLongRun(const fs::path& dir, const fs::path& errFile) {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(::open("/dev/null", O_WRONLY), 1);
-        ::dup2(::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        ::_exit(
-            Program::run({"--headless", "--autoplay", "--seconds", "100000", "--data-dir", dir.string()}));
+// A long autoplayed run in a child, its standard error in errFile, playing once constructed (the
+// player's coins change all the time then). A test that fails early still ends it.
+class LongRun {
+public:
+    LongRun(const fs::path& dir, const fs::path& errFile) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(::open("/dev/null", O_WRONLY), 1);
+            ::dup2(::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            ::_exit(Program::run(
+                {"--headless", "--autoplay", "--seconds", "100000", "--data-dir", dir.string()}));
+        }
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(dir / "inD.bak") && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(dir / "inD.bak") && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    LongRun(const LongRun&) = delete;
+    LongRun& operator=(const LongRun&) = delete;
+    ~LongRun() {
+        if (pid_ > 0) {
+            stop(SIGKILL);
+        }
     }
-    return pid;
-}
+    // Sends signal and returns the child's wait status.
+    int stop(int signal) {
+        ::kill(pid_, signal);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
 
-int waitFor(pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-}
+private:
+    pid_t pid_ = -1;
+};
 
 TEST(ProgramSaves, SigintSigtermAndSighupQuitTheWayTheAppQuits) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         fs::path dir = test::freshTempDir("." + std::to_string(signal));
-        pid_t pid = startLongRun(dir, dir.parent_path() / (dir.filename().string() + ".err"));
-        ::kill(pid, signal);
-        int status = waitFor(pid);
+        LongRun run(dir, dir.parent_path() / (dir.filename().string() + ".err"));
+        int status = run.stop(signal);
         ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
         EXPECT_EQ(WEXITSTATUS(status), 0);
         auto store = nlohmann::json::parse(*DataFolder(dir).readText("prefs.json"), nullptr, false);
@@ -321,7 +334,7 @@ TEST(ProgramSaves, AStandardOutputThatCannotBeWrittenEndsTheRunThroughTheQuitPat
 TEST(ProgramSaves, AVanishedDataFolderIsMadeAgainAndTheSessionIsKept) {
     fs::path dir = test::freshTempDir();
     fs::path err = dir.parent_path() / (dir.filename().string() + ".err");
-    pid_t pid = startLongRun(dir, err);
+    LongRun run(dir, err);
     // Moved away in one step: removing it file by file would race the game's own saves.
     fs::path away = dir.parent_path() / (dir.filename().string() + ".away");
     fs::remove_all(away);
@@ -330,8 +343,7 @@ TEST(ProgramSaves, AVanishedDataFolderIsMadeAgainAndTheSessionIsKept) {
     while (!fs::exists(dir / "prefs.json") && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ::kill(pid, SIGTERM);
-    int status = waitFor(pid);
+    int status = run.stop(SIGTERM);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << textOf(err);
     EXPECT_EQ(countOf(textOf(err), "the data folder " + dir.string() + " was gone; made it again"), 1)
@@ -347,15 +359,14 @@ TEST(ProgramSaves, AVanishedDataFolderIsMadeAgainAndTheSessionIsKept) {
 TEST(ProgramSaves, ASecondGameOnTheFolderSaysSoInOneLineAndExitsWithFour) {
     EXPECT_NE(CommandLine::usage().find("4 another game is using the data folder"), std::string::npos);
     fs::path dir = test::freshTempDir();
-    pid_t first = startLongRun(dir, dir.parent_path() / (dir.filename().string() + ".err"));
+    LongRun first(dir, dir.parent_path() / (dir.filename().string() + ".err"));
     Outcome second = play({"--headless", "--seconds", "1", "--data-dir", dir.string(), "--summary"});
     EXPECT_EQ(second.code, Program::kExitFolderInUse);
     EXPECT_EQ(second.err, "lanternfall: the data folder " + dir.string() +
                               " is in use by another game; close that one first\n");
     EXPECT_EQ(second.out, "") << "no game was played";
     // Killed outright, the first game leaves the folder free.
-    ::kill(first, SIGKILL);
-    waitFor(first);
+    first.stop(SIGKILL);
     Outcome third = play({"--headless", "--seconds", "0", "--data-dir", dir.string()});
     EXPECT_EQ(third.code, 0) << third.err;
 }
