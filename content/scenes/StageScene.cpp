@@ -74,6 +74,7 @@ void StageScene::build() {
     buildEndPanels(canvas.transform());
     RankScreens::Built rank =
         RankScreens::build(engine_, canvas.transform(), *battlePage_, *menus_, *game_, look_);
+    buildGiftCounter();
     buildSidePages(rank);
     buildTransition(canvas.transform());
     Presentation::buildStageEffects(engine_, &menus_->coinText->gameObject());
@@ -161,18 +162,6 @@ void StageScene::buildTopBar(Transform& canvas) {
     runCoins_ = &ui_.text(coins.transform(), "CoinText", "3", {0.5f, 0.5f}, {18, 0}, {110, 50}, 28);
     runCoins_->bold = true;
 
-    // Reward coins (from the rank screen's gifts) are counted apart from the run's coins, as gems, and
-    // the count starts again with each stage: the caption says so.
-    Image& rewards = ui_.panel(canvas, "RewardCounter", {1, 1}, {-150, -48}, {120, 48}, kPanelDark, 24);
-    ui_.icon(rewards.transform(), "GemIcon", "icon:gem", {0, 0.5f}, {24, 0}, 36);
-    Text& caption = ui_.label(canvas, "RewardCaption", "STAGE GIFTS", {1, 1}, {-150, -84}, {140, 20}, 13,
-                              Color{1, 1, 1, 0.8f});
-    caption.bold = true;
-    caption.raycastTarget = false;
-    Text& rewardText = ui_.text(rewards.transform(), "RewardText", "0", {0.5f, 0.5f}, {14, 0}, {80, 40}, 24);
-    rewardText.bold = true;
-    menus_->coinText = &rewardText;
-
     Text& title = ui_.label(canvas, "StageName", look_.name, {0.5f, 1}, {0, -48}, {130, 36}, 18);
     title.color = Color{1, 1, 1, 0.9f};
 
@@ -211,7 +200,8 @@ void StageScene::buildBottomMenu(Transform& canvas) {
         record.buttonNameText->bold = true;
 
         GameObject& page = engine_.createObject("Page " + names[i], &canvas);
-        page.addComponent<RectTransform>().stretch(0, 150, 0, 100);
+        // The selected tab stands taller than the bar: no page reaches down behind it.
+        page.addComponent<RectTransform>().stretch(0, UIManager::kSelectedTabHeight, 0, 100);
         record.panelToActivate = page.getComponent<RectTransform>();
         if (index == 1) {
             battlePage_ = &page.transform();
@@ -294,6 +284,25 @@ void StageScene::buildSettingsPanel(Transform& canvas) {
     ui_.button(box.transform(), "CloseButton", "CLOSE", {0.5f, 0}, {0, 60}, {200, 64}, look_.accent,
                [panelObject] { panelObject->setActive(false); });
     panel.gameObject().setActive(false);
+}
+
+void StageScene::buildGiftCounter() {
+    // The gift coins of the rank screen are counted apart from the run's coins, as gems, by a count
+    // that starts again with every stage: it is shown where the gifts are paid, on the won run's
+    // rank screen, and rises there as their coins arrive.
+    if (!menus_->levelCompletePanel) {
+        return;
+    }
+    Transform& panel = menus_->levelCompletePanel->transform();
+    Image& rewards = ui_.panel(panel, "RewardCounter", {1, 1}, {-62, -112}, {100, 46}, kPanelDark, 23);
+    ui_.icon(rewards.transform(), "GemIcon", "icon:gem", {0, 0.5f}, {22, 0}, 34);
+    Text& rewardText = ui_.text(rewards.transform(), "RewardText", "0", {0.5f, 0.5f}, {14, 0}, {64, 40}, 24);
+    rewardText.bold = true;
+    menus_->coinText = &rewardText;
+    Text& caption = ui_.label(panel, "RewardCaption", "GIFT COINS", {1, 1}, {-62, -146}, {120, 20}, 13,
+                              Color{1, 1, 1, 0.8f});
+    caption.bold = true;
+    caption.raycastTarget = false;
 }
 
 void StageScene::buildEndPanels(Transform& canvas) {

@@ -34,6 +34,7 @@ private:
     // The HEROES and RANK pages' content, once the rank screens exist.
     void buildSidePages(const RankScreens::Built& rank);
     void buildEndPanels(Transform& canvas);
+    void buildGiftCounter();
     void buildTransition(Transform& canvas);
     // Backdrops, pulses, pop-ins and the reward coins' flight.
     void decorate(const RankScreens::Built& rank);

@@ -113,7 +113,7 @@ Sequence UIManager::LerpButton(MainMenuBottomUI menu, bool isActive) {
     float startHeight = menu.buttonRectTransform ? menu.buttonRectTransform->sizeDelta.y : 0;
     Vec3 startScale = menu.iconImage ? menu.iconImage->transform().localScale() : Vec3::one();
     Color startColor = menu.buttonImage ? menu.buttonImage->color : Color::white();
-    float endHeight = isActive ? 175.0f : 150.0f;
+    float endHeight = isActive ? kSelectedTabHeight : kTabHeight;
     Vec3 endScale = isActive ? Vec3{1.1f, 1.1f, 1.1f} : Vec3::one();
     Color endColor = isActive ? bottomMenuOnColor : bottomMenuOffColor;
     if (menu.buttonNameText) {

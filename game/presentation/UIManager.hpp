@@ -19,6 +19,10 @@ class ClipPlayer;
 // animate; the game manager decides when. Scene singleton.
 class UIManager : public Component {
 public:
+    // A tab button's height, selected and not; the pages stand above the selected height.
+    static constexpr float kSelectedTabHeight = 175;
+    static constexpr float kTabHeight = 150;
+
     // One switch of the settings panel.
     struct SettingMenuUI {
         std::string name;

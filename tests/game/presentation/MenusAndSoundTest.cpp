@@ -118,6 +118,21 @@ TEST_F(MenusAndSound, BottomTabsEndSelectedTogetherEvenWhenReselected) {
     check(2);
 }
 
+// Whichever tab is selected, its page (and every other page) stands wholly above it.
+TEST_F(MenusAndSound, NoPageReachesDownBehindTheSelectedTab) {
+    boot();
+    UIManager& ui = *UIManager::instance;
+    for (int selected = 0; selected < static_cast<int>(ui.mainMenuBottomUIs.size()); ++selected) {
+        ui.EnableBottomPanelNumber(selected);
+        engine->runGameSeconds(0.2);
+        float tabTop = ui.mainMenuBottomUIs[selected].buttonRectTransform->worldRect().max.y;
+        for (const auto& tab : ui.mainMenuBottomUIs) {
+            SCOPED_TRACE(tab.name + " with tab " + std::to_string(selected) + " selected");
+            EXPECT_GE(tab.panelToActivate->worldRect().min.y, tabTop - 0.01f);
+        }
+    }
+}
+
 TEST_F(MenusAndSound, SoundSettingMutesEffectSourcesButNotTheMusic) {
     prefs().setInt("sound", 0);
     boot();
