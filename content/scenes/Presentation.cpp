@@ -313,9 +313,20 @@ FPSDisplay& Presentation::buildFrameRateOverlay(Engine& engine) {
     return display;
 }
 
+bool Presentation::testerBuild() {
+#ifdef LF_TESTER_BUILD
+    return true;
+#else
+    return false;
+#endif
+}
+
 void Presentation::showFrameRate(Engine& engine, bool visible) {
     for (FPSDisplay* display : engine.findComponents<FPSDisplay>(true)) {
         display->gameObject().setActive(visible);
+    }
+    for (GameObject* counters : engine.findObjectsNamed("DebugCounters")) {
+        counters->setActive(visible && testerBuild());
     }
 }
 

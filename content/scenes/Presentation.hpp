@@ -52,7 +52,10 @@ public:
 
     // The frame-rate text at the top left corner on a canvas above everything; hidden at first.
     static FPSDisplay& buildFrameRateOverlay(Engine& engine);
+    // Also shows the spawner's counters ("DebugCounters") with it, in a tester's build only.
     static void showFrameRate(Engine& engine, bool visible);
+    // A build for testers (Debug, or configured with LF_TEST_BUILD), not a player's.
+    static bool testerBuild();
     // Flips the overlay and returns whether it is now shown.
     static bool toggleFrameRate(Engine& engine);
     static bool frameRateShown(const Engine& engine);

@@ -59,12 +59,17 @@ void RunInterface::build(Transform& page, Transform& canvas, Text& coinCounter) 
 
     EnemySpawner& spawner = *field_.spawner;
     Color faint{1, 1, 1, 0.5f};
+    // Diagnostics for testers: the spawner keeps writing them, the FPS switch shows them (Presentation).
+    GameObject& counters = engine_.createObject("DebugCounters", &page);
+    counters.addComponent<RectTransform>().stretch();
+    Transform& diagnostics = counters.transform();
     spawner.totalEnemiesSpawnedText =
-        &ui_.text(page, "TotalSpawned", I18nManager::Translate("Total Enemies Spawned:") + " 0", {0, 1},
-                  {110, -84}, {200, 20}, 12, faint);
+        &ui_.text(diagnostics, "TotalSpawned", I18nManager::Translate("Total Enemies Spawned:") + " 0",
+                  {0, 1}, {110, -84}, {200, 20}, 12, faint);
     spawner.totalEnemiesInSceneText =
-        &ui_.text(page, "TotalInScene", I18nManager::Translate("Total Enemies In Scene:") + " 0", {1, 1},
-                  {-110, -84}, {200, 20}, 12, faint);
+        &ui_.text(diagnostics, "TotalInScene", I18nManager::Translate("Total Enemies In Scene:") + " 0",
+                  {1, 1}, {-110, -84}, {200, 20}, 12, faint);
+    counters.setActive(false);
 
     enemyButton_ = &upgradeButton(page, "EnemyLevelButton", "ENEMIES", -175, run.txt_CurrentEnemyLevel,
                                   run.txt_CurrentEnemyLevelCost, run.gameobj_Footer_EnemyLevel,

@@ -3,17 +3,20 @@
 #include "content/scenes/Presentation.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/CameraView.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RawImage.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/enemy/EnemySpawner.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/presentation/CrowdMovement.hpp"
 #include "game/presentation/FPSDisplay.hpp"
 #include "game/presentation/ParticleManager.hpp"
 #include "game/presentation/TweenAnimations.hpp"
 #include "game/presentation/UIManager.hpp"
+#include "game/ui/InGameUIManager.hpp"
 #include "support/GameFixture.hpp"
 
 namespace lf {
@@ -80,9 +83,54 @@ TEST_F(PresentationTest, FrameRateOverlayIsOffUntilToggled) {
     EXPECT_FALSE(display.gameObject().activeInHierarchy());
 }
 
+// The spawner's counters are a tester's diagnostics: they show with the frame rate, in a tester's
+// build only, and the spawner keeps them up to date meanwhile.
+TEST_F(PresentationTest, TheSpawnersCountersShowOnlyWithTheFrameRateInATestersBuild) {
+    boot();
+    std::vector<GameObject*> counters = engine->findObjectsNamed("DebugCounters");
+    ASSERT_EQ(counters.size(), 1u);
+    EXPECT_FALSE(counters[0]->activeInHierarchy());
+    EnemySpawner& spawner = *EnemySpawner::instance;
+    EXPECT_EQ(spawner.totalEnemiesSpawnedText->transform().parent(), &counters[0]->transform());
+    EXPECT_EQ(spawner.totalEnemiesInSceneText->transform().parent(), &counters[0]->transform());
+    InGameUIManager::instance->btn_IncreaseEnemyLevel->click();
+    engine->runGameSeconds(6);
+    EXPECT_NE(spawner.totalEnemiesSpawnedText->text.find_first_of("123456789"), std::string::npos)
+        << "written while hidden: " << spawner.totalEnemiesSpawnedText->text;
+
+    Presentation::toggleFrameRate(*engine);
+    EXPECT_EQ(counters[0]->activeInHierarchy(), Presentation::testerBuild());
+    Presentation::toggleFrameRate(*engine);
+    EXPECT_FALSE(counters[0]->activeInHierarchy());
+}
+
+// The gift counter counts the gift coins of this stage's rank screen: it is not shown while the
+// stage plays, and rises on the rank screen as the gift is paid.
+TEST_F(PresentationTest, TheGiftCounterRisesOnTheRankScreenWhereTheGiftIsPaid) {
+    prefs().setInt("PlayerRank", 19801); // a win passes the gift row of 19800
+    boot();
+    Text& counter = *UIManager::instance->coinText;
+    engine->runGameSeconds(4);
+    EXPECT_FALSE(counter.gameObject().activeInHierarchy()) << "nothing to count while the stage plays";
+    InGameUIManager& run = *InGameUIManager::instance;
+    run.SetStageSliderCurrentProgressUI(run.int_pointsToClearTheStage);
+    frames(1);
+    ASSERT_TRUE(engine->findObject("NextStageButton")->getComponent<Button>()->click());
+    for (int i = 0; i < 60 && !engine->findObject("NextMatchButton"); ++i) {
+        engine->runGameSeconds(0.5);
+    }
+    ASSERT_NE(engine->findObject("NextMatchButton"), nullptr);
+    engine->runGameSeconds(2);
+    EXPECT_TRUE(counter.gameObject().activeInHierarchy());
+    EXPECT_EQ(counter.text, "200");
+    GameObject* caption = engine->findObject("RewardCaption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getComponent<Text>()->text, "GIFT COINS");
+}
+
 TEST_F(PresentationTest, HelpersAnimateAnyInterfaceElement) {
     boot();
-    GameObject& badge = coinCounter();
+    GameObject& badge = *engine->findObject("CoinCounter");
     Presentation::addPulse(badge, 0.1f, 0.5f);
     float low = 10, high = 0;
     for (int i = 0; i < 120; ++i) {
