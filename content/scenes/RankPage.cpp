@@ -88,7 +88,8 @@ void RankPage::buildRow(Transform& content) {
     row.rank = &ui.text(t, "Rank", "", {0.5f, 0.5f}, {-130, 0}, {130, 36}, 22);
     row.rank->align = TextAlign::Left;
     row.rank->bold = true;
-    row.name = &ui.text(t, "Name", "", {0.5f, 0.5f}, {70, 0}, {240, 36}, 22);
+    row.flag = &UiFactory::passive(ui.panel(t, "Flag", {0.5f, 0.5f}, {-42, 0}, {34, 22}, Color::white(), 4));
+    row.name = &ui.text(t, "Name", "", {0.5f, 0.5f}, {92, 0}, {210, 36}, 22);
     row.name->align = TextAlign::Left;
     Text& you = ui.label(t, "You", "You", {0.5f, 0.5f}, {70, 0}, {240, 36}, 24, kDark);
     you.align = TextAlign::Left;
@@ -115,6 +116,14 @@ void RankPage::fill(RowView& view, const RankBoard::Row& row) const {
     view.rank->color = player ? kDark : Color::white();
     view.name->text = row.name;
     view.name->gameObject().setActive(row.kind == Kind::Rival);
+    bool flagged =
+        row.kind == Kind::Rival && row.flag >= 0 && static_cast<size_t>(row.flag) < screen_->AllFlags.size();
+    view.flag->gameObject().setActive(flagged);
+    if (flagged) {
+        const RankFlag& flag = screen_->AllFlags[static_cast<size_t>(row.flag)];
+        view.flag->color = flag.color;
+        view.flag->sprite = flag.sprite;
+    }
     view.you->setActive(player);
     view.gift->setActive(gift && !row.claimed);
     view.claimed->setActive(gift && row.claimed);
@@ -128,7 +137,7 @@ void RankPage::refresh() {
     PrefsStore& prefs = engine().prefs();
     int32_t rank = ladder.peek(prefs, screen_->playerRank);
     board_ = RankBoard::around(ladder, rank, kRowsEachSide, RankLadder::dueReward(prefs),
-                               RankUIManager::kGiftCoins);
+                               RankUIManager::kGiftCoins, static_cast<int>(screen_->AllFlags.size()));
     for (size_t i = 0; i < rows_.size() && i < board_.rows.size(); ++i) {
         fill(rows_[i], board_.rows[i]);
     }

@@ -44,6 +44,7 @@ private:
         Image* background = nullptr;
         Text* rank = nullptr;
         Text* name = nullptr;
+        Image* flag = nullptr;
         GameObject* you = nullptr;
         GameObject* gift = nullptr;
         GameObject* claimed = nullptr;

@@ -35,7 +35,7 @@ std::optional<RankBoard::NextGift> nextGiftOf(const RankLadder& ladder, int32_t 
 } // namespace
 
 RankBoard RankBoard::around(const RankLadder& ladder, int32_t playerRank, int rowsEachSide,
-                            RankLadder::Reward dueReward, int32_t giftCoins) {
+                            RankLadder::Reward dueReward, int32_t giftCoins, int flags) {
     RankBoard board;
     board.playerRank = std::clamp(playerRank, RankLadder::kTopRank, RankLadder::kLowestRank);
     int32_t first =
@@ -49,7 +49,9 @@ RankBoard RankBoard::around(const RankLadder& ladder, int32_t playerRank, int ro
             row.kind = Row::Kind::Player;
         } else {
             Random draw(RankLadder::rivalSeed(rank));
+            // Name before flag, as the rank screen draws them.
             row.name = RankLadder::drawName(draw);
+            row.flag = RankLadder::drawFlag(draw, flags);
         }
         board.rows.push_back(row);
         if (giftRowAt(ladder, rank, board.playerRank)) {

@@ -5,15 +5,19 @@
 #include "content/scenes/HeroesPage.hpp"
 #include "content/scenes/RankPage.hpp"
 
+#include "engine/platform/Random.hpp"
 #include "engine/storage/DataFile.hpp"
 #include "engine/storage/DataFolder.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/flow/DataHolderFormat.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/StageEconomy.hpp"
 #include "game/presentation/UIManager.hpp"
+#include "game/rank/RankLadder.hpp"
+#include "game/rank/RankUIManager.hpp"
 #include "game/ui/DragScroll.hpp"
 #include "game/ui/InGameUIManager.hpp"
 #include "kit/i18n/I18nElement.hpp"
@@ -170,6 +174,35 @@ TEST_F(SidePages, TheRankPageCentresThePlayersStoredRankScrollsByDragAndStoresNo
 
     EXPECT_EQ(prefs().getInt(PrefKeys::PlayerRank), 19802);
     EXPECT_EQ(prefs().getInt(PrefKeys::lastRewardedRank), 19900);
+}
+
+// The RANK page's rivals come from the rank screen's names and flags: a rank shows the rival the
+// rank screen puts at that rank when it fills a slot, flag and all.
+TEST_F(SidePages, TheRankPagesRivalsCarryTheRankScreensNamesAndFlags) {
+    prefs().setInt(PrefKeys::PlayerRank, 19802);
+    boot();
+    tap(2);
+    RankPage& rank = page<RankPage>("RANK");
+    const auto& flags = engine->findComponents<RankUIManager>(true).at(0)->AllFlags;
+    ASSERT_FALSE(flags.empty());
+    int rivals = 0;
+    for (GameObject* row : rank.rowObjects()) {
+        Transform* flag = row->transform().find("Flag");
+        Transform* name = row->transform().find("Name");
+        if (!row->activeSelf() || !name || !name->gameObject().activeSelf()) {
+            continue;
+        }
+        int32_t at = std::stoi(textOf(*row, "Rank").substr(1));
+        SCOPED_TRACE("rank " + std::to_string(at));
+        Random own(RankLadder::rivalSeed(at));
+        EXPECT_EQ(name->gameObject().getComponent<Text>()->text, RankLadder::drawName(own));
+        int index = RankLadder::drawFlag(own, static_cast<int>(flags.size()));
+        ASSERT_NE(flag, nullptr);
+        EXPECT_TRUE(flag->gameObject().activeSelf());
+        EXPECT_EQ(flag->gameObject().getComponent<Image>()->color, flags[static_cast<size_t>(index)].color);
+        ++rivals;
+    }
+    EXPECT_GE(rivals, 4);
 }
 
 // Every fixed word of the two pages reads in each language: a key missing from a table would show
