@@ -10,14 +10,17 @@
 
 #ifdef __EMSCRIPTEN__
 #include "app/window/BrowserLoop.hpp"
+#include "app/window/BrowserVibration.hpp"
 #endif
 
 #include "app/window/Letterbox.hpp"
 #include "app/window/SdlAudioBackend.hpp"
 #include "app/window/SdlRenderer.hpp"
+#include "app/window/SdlRumble.hpp"
 #include "app/window/WindowMode.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/Device.hpp"
+#include "engine/platform/Haptics.hpp"
 #include "engine/storage/DataFolder.hpp"
 
 namespace lf {
@@ -178,6 +181,13 @@ void GameWindow::runInBrowser(Engine& engine, const WindowOptions& options, SdlA
 
 void GameWindow::begin(Engine& engine, const WindowOptions& options, SdlAudioBackend* audio) {
     audio_ = audio;
+#ifdef __EMSCRIPTEN__
+    motor_ = BrowserVibration::open();
+#else
+    motor_ = SdlRumble::open();
+#endif
+    // Without a motor the vibration switch still keeps the player's choice; taps only count.
+    engine.haptics().setMotor(motor_.get());
     options_ = &options;
     engine.setRenderer(drawer_.get());
     SDL_StartTextInput();
@@ -210,6 +220,8 @@ bool GameWindow::step(Engine& engine, bool waitWhilePaused) {
 }
 
 void GameWindow::end(Engine& engine) {
+    engine.haptics().setMotor(nullptr);
+    motor_.reset();
     SDL_StopTextInput();
     engine.setRenderer(nullptr);
     audio_ = nullptr;

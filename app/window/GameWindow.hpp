@@ -15,6 +15,7 @@ struct SDL_Renderer;
 namespace lf {
 
 class Engine;
+class HapticsMotor;
 class SdlRenderer;
 class SdlAudioBackend;
 class Letterbox;
@@ -80,6 +81,8 @@ private:
     bool redraw_ = false;
     bool pauseWhenUnfocused_ = true;
     SdlAudioBackend* audio_ = nullptr;
+    // The vibration the haptics play on while the loop runs; none without a device.
+    std::unique_ptr<HapticsMotor> motor_;
     const WindowOptions* options_ = nullptr;
     double endTime_ = 0;
     Clock::time_point lastFrame_;

@@ -1,5 +1,7 @@
 #include "engine/platform/Haptics.hpp"
 
+#include "engine/platform/HapticsMotor.hpp"
+
 namespace lf {
 
 void Haptics::lightTap() {
@@ -7,6 +9,9 @@ void Haptics::lightTap() {
         return;
     }
     ++tapCount_;
+    if (motor_) {
+        motor_->vibrate(kLightTapMilliseconds);
+    }
 }
 
 } // namespace lf

@@ -6,9 +6,10 @@ usage: tests/web/smoke_test.py BUILD_DIR [--screenshot FILE]
 Serves BUILD_DIR (the output of scripts/web) on a loopback port, opens it in Debian's Chromium
 (headless, WebGL through SwiftShader, a portrait phone screen with touch), waits for the stage,
 checks a screenshot that is not blank, taps the battlefield (touch) and ENEMIES (mouse), sees the
-coin label change, hides the page as a phone does when the player leaves, reloads, and sees the
-same stage, coins and levels; then taps DATA PRIVACY in the kit's panel and sees the privacy page
-open in a new tab (no address but the loopback server resolves). Any console error or uncaught exception fails the test. Speaks the
+tap reach the page's vibration service and the coin label change, hides the page as a phone does
+when the player leaves, reloads, and sees the same stage, coins and levels; then taps DATA PRIVACY
+in the kit's panel and sees the privacy page open in a new tab (no address but the loopback server
+resolves). Any console error or uncaught exception fails the test. Speaks the
 protocol over Chromium's pipe (--remote-debugging-pipe): no debugging port is opened.
 """
 import argparse
@@ -360,6 +361,12 @@ def run(build_dir, screenshot):
     tools = DevTools(find_chromium(), profile)
     try:
         page = Page(tools)
+        # The page's vibration service, recorded: a boost tap must reach it.
+        page.call(
+            "Page.addScriptToEvaluateOnNewDocument",
+            {"source": "window.lanternfallVibrations = [];"
+                       "navigator.vibrate = function (ms) { window.lanternfallVibrations.push(ms); return true; };"},
+        )
         url = f"http://{address}/"
         page.call("Page.navigate", {"url": url})
         first = page.wait_for_stage()
@@ -387,6 +394,10 @@ def run(build_dir, screenshot):
         if bought["enemyLevel"] <= before["enemyLevel"]:
             raise Failure(f"ENEMIES did not buy a level: {before} -> {bought}")
         print(f"coins {before['coinLabel']} -> {bought['coinLabel']}, enemy level {bought['enemyLevel']}")
+        vibrations = page.evaluate("window.lanternfallVibrations")
+        if not vibrations:
+            raise Failure("the boost tap did not vibrate through navigator.vibrate")
+        print(f"the boost tap vibrated: navigator.vibrate({vibrations[0]})")
         earned = page.wait_for(
             "the first hits to pay coins",
             lambda: (lambda s: s if s["coins"] > bought["coins"] else None)(page.state()),

@@ -1,8 +1,10 @@
 #include "game/enemy/SpeedController.hpp"
 #include "engine/platform/Haptics.hpp"
+#include "engine/platform/HapticsMotor.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/flow/TutorialManager.hpp"
 #include "game/presentation/AnimationCalls.hpp"
 #include "game/ui/InGameUIManager.hpp"
@@ -95,6 +97,25 @@ TEST_F(Boost, EveryPressLeavesOneTouchImageThatRemovesItself) {
     EXPECT_FLOAT_EQ(speed->globalSpeed, 2);
     engine->runGameSeconds(0.5);
     EXPECT_EQ(touchImages(), 0u);
+}
+
+// Where the device has a motor, a tap on the boost vibrates it while the VIBRATION switch is on.
+TEST_F(Boost, BoostTapsVibrateTheMotorOnlyWhileVibrationIsOn) {
+    struct Motor : HapticsMotor {
+        void vibrate(int) override { ++pulses; }
+        int pulses = 0;
+    } motor;
+    engine->haptics().setMotor(&motor);
+    speed->clickButton->click();
+    EXPECT_EQ(motor.pulses, 1);
+    GameManager::instance->ToggleVibration();
+    EXPECT_EQ(engine->prefs().getInt("vibration"), 0);
+    speed->clickButton->click();
+    EXPECT_EQ(motor.pulses, 1) << "switched off";
+    GameManager::instance->ToggleVibration();
+    speed->clickButton->click();
+    EXPECT_EQ(motor.pulses, 2);
+    engine->haptics().setMotor(nullptr);
 }
 
 // The mark is drawn centred on the press wherever it falls: over the field, on a button, in the
