@@ -15,6 +15,7 @@
 #include "engine/core/Resources.hpp"
 #include "engine/core/Template.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/platform/CalendarClock.hpp"
 #include "engine/sequence/InvokeScheduler.hpp"
 #include "engine/sequence/SequenceScheduler.hpp"
 
@@ -127,6 +128,7 @@ public:
     Random& random() { return *random_; }
     Haptics& haptics() { return *haptics_; }
     Device& device() { return *device_; }
+    CalendarClock& calendar() { return calendar_; }
     DataFolder& dataFolder() { return *dataFolder_; }
     PrefsStore& prefs() { return *prefs_; }
     Resources& resources() { return resources_; }
@@ -199,6 +201,7 @@ private:
     std::unique_ptr<Random> random_;
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<Device> device_;
+    CalendarClock calendar_;
     std::unique_ptr<DataFolder> dataFolder_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<Tweener> tweener_;

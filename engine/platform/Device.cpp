@@ -1,28 +1,13 @@
 #include "engine/platform/Device.hpp"
 
-#include <array>
-#include <cctype>
 #include <cstdlib>
 #include <utility>
+
+#include "engine/platform/Locales.hpp"
 
 namespace lf {
 
 namespace {
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kLanguages{{
-    {"en", "English"},
-    {"fr", "French"},
-    {"de", "German"},
-    {"es", "Spanish"},
-    {"it", "Italian"},
-    {"pt", "Portuguese"},
-    {"ru", "Russian"},
-    {"ja", "Japanese"},
-    {"ko", "Korean"},
-    {"zh", "Chinese"},
-    {"tr", "Turkish"},
-    {"ar", "Arabic"},
-}};
 
 // POSIX order: the first non-empty of these wins.
 std::string_view localeFromEnvironment() {
@@ -46,18 +31,8 @@ std::string Device::language() const {
 }
 
 std::string Device::languageForLocale(std::string_view locale) {
-    // "pt_BR.UTF-8@euro" -> "pt"
-    const std::string_view code = locale.substr(0, locale.find_first_of("_.@-"));
-    std::string lower;
-    for (char c : code) {
-        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    }
-    for (const auto& [key, name] : kLanguages) {
-        if (key == lower) {
-            return std::string(name);
-        }
-    }
-    return "English";
+    const LocaleLanguage* language = Locales::of(locale);
+    return std::string(language ? language->englishName : "English");
 }
 
 std::string Device::appVersion() {

@@ -280,7 +280,7 @@ void AnalyticsManager::onAppPause(bool paused) {
     }
     if (paused) {
         SessionEnd();
-        pauseTime = std::chrono::system_clock::now();
+        pauseTime = engine().calendar().now();
         wasPaused_ = true;
         return;
     }

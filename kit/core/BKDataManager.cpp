@@ -136,9 +136,8 @@ void BKDataManager::CheckMilestone(int32_t value, const std::vector<int32_t>& li
     }
 }
 
-int64_t BKDataManager::GetTimestamp() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() / 1000;
+int64_t BKDataManager::GetTimestamp() const {
+    return engine().calendar().unixSeconds();
 }
 
 int64_t BKDataManager::GetDiffTimestamp() const {

@@ -58,7 +58,7 @@ public:
     void SetMmpEventSent(std::string_view eventName, bool sent);
 
     // Unix time now, whole seconds.
-    static int64_t GetTimestamp();
+    int64_t GetTimestamp() const;
     // Seconds since the first launch (an absent first launch counts as 0).
     int64_t GetDiffTimestamp() const;
 

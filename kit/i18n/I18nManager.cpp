@@ -1,11 +1,10 @@
 #include "kit/i18n/I18nManager.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 
 #include "engine/core/Engine.hpp"
 #include "engine/platform/Device.hpp"
+#include "engine/platform/Locales.hpp"
 #include "kit/core/BKDataManager.hpp"
 #include "kit/core/BKManager.hpp"
 #include "kit/i18n/I18nElement.hpp"
@@ -13,34 +12,9 @@
 
 namespace lf {
 
-namespace {
-
-// POSIX language codes to the kit's codes; a few differ from today's names (Hebrew "IW",
-// Indonesian "IN", Norwegian "NO") and some languages share one table.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 44> kLocaleCodes{{
-    {"af", "AF"}, {"ar", "AR"}, {"bg", "BG"}, {"cs", "CS"}, {"da", "DA"}, {"nl", "NL"}, {"et", "ET"},
-    {"fo", "FO"}, {"fi", "FI"}, {"fr", "FR"}, {"de", "DE"}, {"el", "EL"}, {"he", "IW"}, {"hu", "HU"},
-    {"is", "IS"}, {"id", "IN"}, {"it", "IT"}, {"ja", "JA"}, {"ko", "KO"}, {"lv", "LV"}, {"lt", "LT"},
-    {"nb", "NO"}, {"nn", "NO"}, {"no", "NO"}, {"pl", "PL"}, {"pt", "PT"}, {"ro", "RO"}, {"sh", "SH"},
-    {"sk", "SK"}, {"sl", "SL"}, {"sv", "SV"}, {"th", "TH"}, {"tr", "TR"}, {"vi", "VI"}, {"es", "ES"},
-    {"eu", "ES"}, {"ca", "ES"}, {"ru", "RU"}, {"be", "RU"}, {"uk", "RU"}, {"zh", "ZH"}, {"en", "EN"},
-    {"hi", "EN"}, {"iw", "IW"},
-}};
-
-} // namespace
-
 std::string I18nManager::CodeForLocale(std::string_view locale) {
-    // "pt_BR.UTF-8@euro" -> "pt"
-    std::string language;
-    for (char c : locale.substr(0, locale.find_first_of("_.@-"))) {
-        language.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    }
-    for (const auto& [posix, code] : kLocaleCodes) {
-        if (posix == language) {
-            return std::string(code);
-        }
-    }
-    return std::string(kFallback);
+    const LocaleLanguage* language = Locales::of(locale);
+    return std::string(language ? language->code : kFallback);
 }
 
 std::string I18nManager::Translate(std::string_view key) {

@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, DeviceLocaleTest,
                                          LocaleCase{"zh_TW.Big5", "Chinese"}, LocaleCase{"tr_TR", "Turkish"},
                                          LocaleCase{"ar_EG", "Arabic"}, LocaleCase{"FR_ca", "French"},
                                          LocaleCase{"C.UTF-8", "English"}, LocaleCase{"POSIX", "English"},
-                                         LocaleCase{"nl_NL", "English"}, LocaleCase{"frx", "English"},
-                                         LocaleCase{"", "English"}));
+                                         LocaleCase{"nl_NL", "Dutch"}, LocaleCase{"xx_YY", "English"},
+                                         LocaleCase{"frx", "English"}, LocaleCase{"", "English"}));
 
 // Sets environment variables for one test and puts the old values back afterwards.
 class ScopedEnv {

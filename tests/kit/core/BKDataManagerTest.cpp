@@ -36,14 +36,21 @@ TEST_F(KitData, AStoredEmptySampleStillCountsAsASample) {
 }
 
 TEST_F(KitData, TheFirstLaunchTimeIsWrittenOnceAndMeasuredFrom) {
-    int32_t first = prefs().getInt("TIMESTAMP1");
-    EXPECT_NEAR(first, BKDataManager::GetTimestamp(), 5);
-    prefs().setInt("TIMESTAMP1", first - 100);
-    relaunchKit();
-    EXPECT_EQ(prefs().getInt("TIMESTAMP1"), first - 100) << "kept on later launches";
-    EXPECT_NEAR(data().GetDiffTimestamp(), 100, 5);
+    EXPECT_NEAR(prefs().getInt("TIMESTAMP1"), data().GetTimestamp(), 5) << "the system's calendar by default";
+    relaunch();
     prefs().deleteKey("TIMESTAMP1");
-    EXPECT_NEAR(data().GetDiffTimestamp(), BKDataManager::GetTimestamp(), 5) << "absent counts as 0";
+    engine->calendar().setUnixSeconds(1'800'000'000);
+    launch();
+    EXPECT_EQ(prefs().getInt("TIMESTAMP1"), 1'800'000'000);
+    engine->calendar().advance(std::chrono::seconds(100));
+    EXPECT_EQ(data().GetDiffTimestamp(), 100);
+    relaunch();
+    engine->calendar().setUnixSeconds(1'800'086'400);
+    launch();
+    EXPECT_EQ(prefs().getInt("TIMESTAMP1"), 1'800'000'000) << "kept on later launches";
+    EXPECT_EQ(data().GetDiffTimestamp(), 86'400);
+    prefs().deleteKey("TIMESTAMP1");
+    EXPECT_EQ(data().GetDiffTimestamp(), 1'800'086'400) << "absent counts as 0";
 }
 
 TEST_F(KitData, LevelMilestonesAreSentOnceAndOnlyForWins) {
