@@ -18,6 +18,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Resources.hpp"
+#include "engine/platform/Log.hpp"
 #include "kit/i18n/I18nResourcesManager.hpp"
 
 namespace {
