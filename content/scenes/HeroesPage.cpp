@@ -20,7 +20,7 @@ namespace {
 constexpr Color kCard{0.16f, 0.19f, 0.29f, 1};
 constexpr Color kPlate{0.09f, 0.11f, 0.18f, 0.95f};
 constexpr Color kFaint{1, 1, 1, 0.7f};
-constexpr float kCardPitch = 128;
+constexpr float kCardPitch = 122;
 
 std::string seconds(float value) {
     char out[16];
@@ -61,10 +61,10 @@ HeroesPage& HeroesPage::build(Transform& page, const std::vector<HeroSetup>& lin
     view.attackLevel_->bold = true;
     size_t count = HeroKinds::all().size();
     for (size_t i = 0; i < count; ++i) {
-        view.buildCard(page, i, -200 - kCardPitch * static_cast<float>(i));
+        view.buildCard(page, i, -190 - kCardPitch * static_cast<float>(i));
     }
-    view.nextHero_ = view.buildOffer(page, "NEXT HEROES", 100);
-    view.nextSpeed_ = view.buildOffer(page, "NEXT SPEED", 40);
+    view.nextHero_ = view.buildOffer(page, "NEXT HEROES", 92);
+    view.nextSpeed_ = view.buildOffer(page, "NEXT SPEED", 34);
     view.refresh();
     return view;
 }

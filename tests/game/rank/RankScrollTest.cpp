@@ -227,8 +227,10 @@ TEST_F(RankScroll, TheBoardIsFullBeforeDuringAndAfterEveryChange) {
         int from;
         int change;
     };
-    const Case cases[] = {{20000, 120}, {19801, 150}, {20000, 0}, {19900, -120}, {60, 115},
-                          {205, 159},   {3, 120},     {7, 100},   {1, 150},      {1, -120}};
+    // From 201 a gift row stands next to the player at the start: the scroll must not take the
+    // rank it starts beside for an arrival at 51.
+    const Case cases[] = {{20000, 120}, {19801, 150}, {20000, 0}, {19900, -120}, {60, 115}, {205, 159},
+                          {201, 150},   {3, 120},     {7, 100},   {1, 150},      {1, -120}};
     for (auto [from, change] : cases) {
         SCOPED_TRACE(std::to_string(from) + " by " + std::to_string(change));
         engine->prefs().deleteAll();
