@@ -1,6 +1,7 @@
 #include "engine/physics/BroadPhase.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace lf {
@@ -14,15 +15,27 @@ constexpr float kMinCellSize = 1e-3f;
 // in the bounds can never hide a shape that the exact test would find touching.
 constexpr float kProbeSlack = 1e-5f;
 // Keeps cell coordinates far from int overflow; shapes out there merely share cells.
-constexpr double kCellLimit = 1 << 29;
+constexpr float kCellLimit = 1 << 29;
+constexpr size_t kMinSlots = 64;
+// The cell size is chosen again once the item count has halved or doubled since it was chosen,
+// and the grid is made afresh once it holds many more cells than places (cells walked past).
+constexpr size_t kCountSlack = 8;
+constexpr size_t kCellSlack = 256;
 
-int cellCoordinate(float v, float cellSize) {
-    return static_cast<int>(
-        std::clamp(std::floor(static_cast<double>(v) / cellSize), -kCellLimit, kCellLimit));
+// Any mapping that never decreases serves: shapes whose bounds overlap then share a cell. This
+// one is the floor of the coordinate in cells, without a library call.
+int cellCoordinate(float v, float inverseCellSize) {
+    float t = std::clamp(v * inverseCellSize, -kCellLimit, kCellLimit);
+    int i = static_cast<int>(t);
+    return t < static_cast<float>(i) ? i - 1 : i;
 }
 
 bool mayPair(const BroadPhase::Item& a, const BroadPhase::Item& b) {
     return (a.isTrigger || b.isTrigger) && (a.group != b.group || !a.group);
+}
+
+int64_t cellCount(int x0, int z0, int x1, int z1) {
+    return (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
 }
 
 } // namespace
@@ -30,13 +43,167 @@ bool mayPair(const BroadPhase::Item& a, const BroadPhase::Item& b) {
 void BroadPhase::findPairs(const std::vector<Item>& items, std::vector<Pair>& out) {
     out.clear();
     build(items);
-    pairWithinBuckets(items, out);
+    pairWithinCells(items, out);
     pairOversize(items, out);
 }
 
 void BroadPhase::build(const std::vector<Item>& items) {
+    size_t n = items.size();
+    if (!chosen_ || n > 2 * chosenFor_ + kCountSlack || 2 * n + kCountSlack < chosenFor_ ||
+        cells_.size() > 4 * entries_ + kCellSlack) {
+        rebuild(items);
+        return;
+    }
+    for (size_t i = kept_.size(); i-- > n;) {
+        unplace(static_cast<uint32_t>(i));
+    }
+    kept_.resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        keep(i, items[i].shape);
+    }
+}
+
+void BroadPhase::rebuild(const std::vector<Item>& items) {
     chooseCellSize(items);
-    fillBuckets(assignCells(items));
+    chosen_ = true;
+    chosenFor_ = items.size();
+    cells_.clear();
+    slots_.assign(kMinSlots, -1);
+    oversize_.clear();
+    entries_ = 0;
+    kept_.assign(items.size(), Kept{});
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        keep(i, items[i].shape);
+    }
+}
+
+void BroadPhase::chooseCellSize(const std::vector<Item>& items) {
+    sizes_.clear();
+    for (const Item& item : items) {
+        if (item.shape.isFinite()) {
+            Vec3 size = item.shape.boundsMax() - item.shape.boundsMin();
+            sizes_.push_back(std::max(size.x, size.z));
+        }
+    }
+    if (sizes_.empty()) {
+        cellSize_ = 1;
+        return;
+    }
+    // Twice the median: a typical shape touches one to four cells, and a few huge ones cannot
+    // inflate the grid for everybody.
+    auto middle = sizes_.begin() + sizes_.size() / 2;
+    std::nth_element(sizes_.begin(), middle, sizes_.end());
+    cellSize_ = std::max(2 * *middle, kMinCellSize);
+}
+
+void BroadPhase::keep(uint32_t i, const WorldShape& shape) {
+    // Nearly everything on a lane moves every step, so the cells are worked out at once rather
+    // than after a comparison of shapes; most of the time they are the same cells as before.
+    Kept& k = kept_[i];
+    Place where = Place::Nowhere;
+    CellRange range;
+    if (shape.isFinite()) {
+        range = cellsOf(shape);
+        where = cellCount(range.x0, range.z0, range.x1, range.z1) > kMaxCellsPerItem ? Place::Oversize
+                                                                                     : Place::Grid;
+        if (where == Place::Oversize) {
+            range = {};
+        }
+    }
+    if (where == k.place && range == k.range) {
+        return;
+    }
+    unplace(i);
+    place(i, where, range);
+}
+
+void BroadPhase::unplace(uint32_t i) {
+    Kept& k = kept_[i];
+    if (k.place == Place::Oversize) {
+        uint32_t last = oversize_.back();
+        oversize_[k.oversizeAt] = last;
+        kept_[last].oversizeAt = k.oversizeAt;
+        oversize_.pop_back();
+    } else if (k.place == Place::Grid) {
+        const CellRange& r = k.range;
+        for (int x = r.x0; x <= r.x1; ++x) {
+            for (int z = r.z0; z <= r.z1; ++z) {
+                std::vector<uint32_t>& list = cells_[static_cast<size_t>(findCell(x, z))].items;
+                auto at = std::find(list.begin(), list.end(), i);
+                *at = list.back();
+                list.pop_back();
+            }
+        }
+        entries_ -= static_cast<size_t>(cellCount(r.x0, r.z0, r.x1, r.z1));
+    }
+    k.place = Place::Nowhere;
+    k.range = {};
+}
+
+void BroadPhase::place(uint32_t i, Place where, CellRange range) {
+    Kept& k = kept_[i];
+    k.place = where;
+    k.range = range;
+    if (where == Place::Oversize) {
+        k.oversizeAt = static_cast<uint32_t>(oversize_.size());
+        oversize_.push_back(i);
+    } else if (where == Place::Grid) {
+        for (int x = range.x0; x <= range.x1; ++x) {
+            for (int z = range.z0; z <= range.z1; ++z) {
+                cells_[cellAt(x, z)].items.push_back(i);
+            }
+        }
+        entries_ += static_cast<size_t>(cellCount(range.x0, range.z0, range.x1, range.z1));
+    }
+}
+
+size_t BroadPhase::slotOf(int x, int z) const {
+    uint64_t key = (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(z);
+    key *= 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(key >> (64 - std::countr_zero(slots_.size())));
+}
+
+int64_t BroadPhase::findCell(int x, int z) const {
+    if (slots_.empty()) {
+        return -1;
+    }
+    size_t mask = slots_.size() - 1;
+    for (size_t s = slotOf(x, z); slots_[s] >= 0; s = (s + 1) & mask) {
+        const Cell& cell = cells_[static_cast<size_t>(slots_[s])];
+        if (cell.x == x && cell.z == z) {
+            return slots_[s];
+        }
+    }
+    return -1;
+}
+
+uint32_t BroadPhase::cellAt(int x, int z) {
+    if (int64_t found = findCell(x, z); found >= 0) {
+        return static_cast<uint32_t>(found);
+    }
+    if ((cells_.size() + 1) * 2 > slots_.size()) {
+        growSlots();
+    }
+    size_t mask = slots_.size() - 1;
+    size_t s = slotOf(x, z);
+    while (slots_[s] >= 0) {
+        s = (s + 1) & mask;
+    }
+    slots_[s] = static_cast<int32_t>(cells_.size());
+    cells_.push_back({x, z, {}});
+    return static_cast<uint32_t>(cells_.size() - 1);
+}
+
+void BroadPhase::growSlots() {
+    slots_.assign(std::max(kMinSlots, slots_.size() * 2), -1);
+    size_t mask = slots_.size() - 1;
+    for (size_t c = 0; c < cells_.size(); ++c) {
+        size_t s = slotOf(cells_[c].x, cells_[c].z);
+        while (slots_[s] >= 0) {
+            s = (s + 1) & mask;
+        }
+        slots_[s] = static_cast<int32_t>(c);
+    }
 }
 
 void BroadPhase::query(const WorldShape& probe, const std::vector<Item>& items,
@@ -46,23 +213,24 @@ void BroadPhase::query(const WorldShape& probe, const std::vector<Item>& items,
         return;
     }
     CellRange p = cellsOf(probe, kProbeSlack);
-    int64_t cells = (int64_t{p.x1} - p.x0 + 1) * (int64_t{p.z1} - p.z0 + 1);
-    if (cells > kMaxCellsPerItem) {
+    if (cellCount(p.x0, p.z0, p.x1, p.z1) > kMaxCellsPerItem) {
         queryEverything(probe, items, out);
         return;
     }
     for (int x = p.x0; x <= p.x1; ++x) {
         for (int z = p.z0; z <= p.z1; ++z) {
-            size_t b = bucketOf(x, z);
-            for (uint32_t i = bucketStart_[b]; i < bucketStart_[b + 1]; ++i) {
-                const Entry& e = entries_[i];
-                const CellRange& r = ranges_[e.item];
+            int64_t cell = findCell(x, z);
+            if (cell < 0) {
+                continue;
+            }
+            for (uint32_t i : cells_[static_cast<size_t>(cell)].items) {
+                const CellRange& r = kept_[i].range;
                 // An item spread over several probed cells is taken from the lowest shared one.
-                if (e.x != x || e.z != z || x != std::max(p.x0, r.x0) || z != std::max(p.z0, r.z0)) {
+                if (x != std::max(p.x0, r.x0) || z != std::max(p.z0, r.z0)) {
                     continue;
                 }
-                if (items[e.item].shape.overlaps(probe)) {
-                    out.push_back(e.item);
+                if (items[i].shape.overlaps(probe)) {
+                    out.push_back(i);
                 }
             }
         }
@@ -85,112 +253,42 @@ void BroadPhase::queryEverything(const WorldShape& probe, const std::vector<Item
 }
 
 BroadPhase::CellRange BroadPhase::cellsOf(const WorldShape& shape, float slack) const {
-    Vec3 lo = shape.boundsMin();
-    Vec3 hi = shape.boundsMax();
+    bool box = shape.kind == WorldShape::Kind::Box;
+    float ex = box ? shape.halfExtents.x : shape.radius;
+    float ez = box ? shape.halfExtents.z : shape.radius;
+    float x0 = shape.center.x - ex, x1 = shape.center.x + ex;
+    float z0 = shape.center.z - ez, z1 = shape.center.z + ez;
     if (slack > 0) {
-        float reach = 1 + std::max({std::fabs(lo.x), std::fabs(lo.z), std::fabs(hi.x), std::fabs(hi.z)});
-        lo -= Vec3::one() * (slack * reach);
-        hi += Vec3::one() * (slack * reach);
+        float widen = slack * (1 + std::max({std::fabs(x0), std::fabs(z0), std::fabs(x1), std::fabs(z1)}));
+        x0 -= widen;
+        z0 -= widen;
+        x1 += widen;
+        z1 += widen;
     }
-    return {cellCoordinate(lo.x, cellSize_), cellCoordinate(lo.z, cellSize_), cellCoordinate(hi.x, cellSize_),
-            cellCoordinate(hi.z, cellSize_)};
+    float inverse = 1 / cellSize_;
+    return {cellCoordinate(x0, inverse), cellCoordinate(z0, inverse), cellCoordinate(x1, inverse),
+            cellCoordinate(z1, inverse)};
 }
 
-void BroadPhase::chooseCellSize(const std::vector<Item>& items) {
-    sizes_.clear();
-    for (const Item& item : items) {
-        if (item.shape.isFinite()) {
-            Vec3 size = item.shape.boundsMax() - item.shape.boundsMin();
-            sizes_.push_back(std::max(size.x, size.z));
-        }
-    }
-    if (sizes_.empty()) {
-        cellSize_ = 1;
-        return;
-    }
-    // Twice the median: a typical shape touches one to four cells, and a few huge ones cannot
-    // inflate the grid for everybody.
-    auto middle = sizes_.begin() + sizes_.size() / 2;
-    std::nth_element(sizes_.begin(), middle, sizes_.end());
-    cellSize_ = std::max(2 * *middle, kMinCellSize);
-}
-
-size_t BroadPhase::assignCells(const std::vector<Item>& items) {
-    ranges_.assign(items.size(), CellRange{});
-    isOversize_.assign(items.size(), 0);
-    oversize_.clear();
-    size_t entryCount = 0;
-    for (uint32_t i = 0; i < items.size(); ++i) {
-        const WorldShape& shape = items[i].shape;
-        if (!shape.isFinite()) {
-            continue;
-        }
-        CellRange r = cellsOf(shape);
-        int64_t cells = (int64_t{r.x1} - r.x0 + 1) * (int64_t{r.z1} - r.z0 + 1);
-        if (cells > kMaxCellsPerItem) {
-            isOversize_[i] = 1;
-            oversize_.push_back(i);
-            continue;
-        }
-        ranges_[i] = r;
-        entryCount += static_cast<size_t>(cells);
-    }
-    return entryCount;
-}
-
-size_t BroadPhase::bucketOf(int x, int z) const {
-    uint64_t key = (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(z);
-    key *= 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(key >> (64 - bucketBits_));
-}
-
-void BroadPhase::fillBuckets(size_t entryCount) {
-    bucketBits_ = 4;
-    while ((size_t{1} << bucketBits_) < entryCount * 2) {
-        ++bucketBits_;
-    }
-    size_t bucketCount = size_t{1} << bucketBits_;
-    bucketStart_.assign(bucketCount + 1, 0);
-    for (const CellRange& r : ranges_) {
-        for (int x = r.x0; x <= r.x1; ++x) {
-            for (int z = r.z0; z <= r.z1; ++z) {
-                ++bucketStart_[bucketOf(x, z) + 1];
-            }
-        }
-    }
-    for (size_t b = 0; b < bucketCount; ++b) {
-        bucketStart_[b + 1] += bucketStart_[b];
-    }
-    cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-    entries_.resize(entryCount);
-    for (uint32_t i = 0; i < ranges_.size(); ++i) {
-        const CellRange& r = ranges_[i];
-        for (int x = r.x0; x <= r.x1; ++x) {
-            for (int z = r.z0; z <= r.z1; ++z) {
-                entries_[cursor_[bucketOf(x, z)]++] = {x, z, i};
-            }
-        }
-    }
-}
-
-void BroadPhase::pairWithinBuckets(const std::vector<Item>& items, std::vector<Pair>& out) const {
-    for (size_t b = 0; b + 1 < bucketStart_.size(); ++b) {
-        for (uint32_t i = bucketStart_[b]; i < bucketStart_[b + 1]; ++i) {
-            const Entry& e = entries_[i];
-            for (uint32_t j = i + 1; j < bucketStart_[b + 1]; ++j) {
-                const Entry& f = entries_[j];
-                if (e.x != f.x || e.z != f.z || !mayPair(items[e.item], items[f.item])) {
+void BroadPhase::pairWithinCells(const std::vector<Item>& items, std::vector<Pair>& out) const {
+    for (const Cell& cell : cells_) {
+        const std::vector<uint32_t>& list = cell.items;
+        for (size_t a = 0; a + 1 < list.size(); ++a) {
+            uint32_t i = list[a];
+            const CellRange& ri = kept_[i].range;
+            for (size_t b = a + 1; b < list.size(); ++b) {
+                uint32_t j = list[b];
+                if (!mayPair(items[i], items[j])) {
                     continue;
                 }
                 // Two shapes sharing several cells are reported only from the cell holding the
                 // lowest corner of their common area.
-                const CellRange& ra = ranges_[e.item];
-                const CellRange& rb = ranges_[f.item];
-                if (e.x != std::max(ra.x0, rb.x0) || e.z != std::max(ra.z0, rb.z0)) {
+                const CellRange& rj = kept_[j].range;
+                if (cell.x != std::max(ri.x0, rj.x0) || cell.z != std::max(ri.z0, rj.z0)) {
                     continue;
                 }
-                if (items[e.item].shape.overlaps(items[f.item].shape)) {
-                    out.push_back({std::min(e.item, f.item), std::max(e.item, f.item)});
+                if (items[i].shape.overlaps(items[j].shape)) {
+                    out.push_back({std::min(i, j), std::max(i, j)});
                 }
             }
         }
@@ -201,7 +299,7 @@ void BroadPhase::pairOversize(const std::vector<Item>& items, std::vector<Pair>&
     for (uint32_t o : oversize_) {
         for (uint32_t j = 0; j < items.size(); ++j) {
             // Oversize pairs are taken once, from the lower index.
-            if (j == o || (isOversize_[j] && j < o) || !mayPair(items[o], items[j])) {
+            if (j == o || (kept_[j].place == Place::Oversize && j < o) || !mayPair(items[o], items[j])) {
                 continue;
             }
             if (items[j].shape.isFinite() && items[o].shape.overlaps(items[j].shape)) {

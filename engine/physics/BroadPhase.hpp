@@ -8,10 +8,11 @@
 namespace lf {
 
 // Finds the overlapping pairs of one step's shapes that can make a trigger contact, and the shapes
-// overlapping a probe, through a uniform grid over the ground plane (x/z) built from the items.
-// Shapes far larger than the typical cell are tested against everything instead of being spread
-// over many cells; shapes with non-finite values take part in nothing. Keeps its scratch buffers
-// between calls so a steady scene does not allocate.
+// overlapping a probe, through a uniform grid over the ground plane (x/z). The grid is kept from one
+// call to the next: each call moves only the items whose cells changed since the last one, so a
+// step costs a look at each shape, not a rebuild. Shapes far larger than the typical cell are tested against
+// everything instead of being spread over many cells; shapes with non-finite values take part in
+// nothing. A steady scene does not allocate.
 class BroadPhase {
 public:
     struct Item {
@@ -29,7 +30,8 @@ public:
     // Replaces out with every overlapping pair that has a trigger on at least one side, each once, in
     // no particular order.
     void findPairs(const std::vector<Item>& items, std::vector<Pair>& out);
-    // Builds the grid over the items for queries; findPairs builds it too.
+    // Brings the grid up to date with the items for queries (findPairs does it too). Item i is
+    // whatever the caller's list holds at i now; only items whose cells changed move.
     void build(const std::vector<Item>& items);
     // Replaces out with the indices of the items the probe overlaps, ascending, from the grid built
     // over these same items.
@@ -39,32 +41,45 @@ public:
 private:
     struct CellRange {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1; // empty by default
+        bool operator==(const CellRange&) const = default;
     };
-    struct Entry {
+    enum class Place : uint8_t { Nowhere, Grid, Oversize };
+    // Where the grid holds item i.
+    struct Kept {
+        CellRange range;
+        Place place = Place::Nowhere;
+        uint32_t oversizeAt = 0; // its index in oversize_
+    };
+    struct Cell {
         int x = 0, z = 0;
-        uint32_t item = 0;
+        std::vector<uint32_t> items;
     };
 
+    void rebuild(const std::vector<Item>& items);
     void chooseCellSize(const std::vector<Item>& items);
-    // Fills ranges_ and oversize_; returns the number of grid entries needed.
-    size_t assignCells(const std::vector<Item>& items);
-    void fillBuckets(size_t entryCount);
-    void pairWithinBuckets(const std::vector<Item>& items, std::vector<Pair>& out) const;
+    void keep(uint32_t i, const WorldShape& shape);
+    void unplace(uint32_t i);
+    void place(uint32_t i, Place where, CellRange range);
+    // The cell's index in cells_, made if missing; -1 from findCell when missing.
+    uint32_t cellAt(int x, int z);
+    int64_t findCell(int x, int z) const;
+    size_t slotOf(int x, int z) const;
+    void growSlots();
+    void pairWithinCells(const std::vector<Item>& items, std::vector<Pair>& out) const;
     void pairOversize(const std::vector<Item>& items, std::vector<Pair>& out) const;
     CellRange cellsOf(const WorldShape& shape, float slack = 0) const;
     void queryEverything(const WorldShape& probe, const std::vector<Item>& items,
                          std::vector<uint32_t>& out) const;
-    size_t bucketOf(int x, int z) const;
 
     float cellSize_ = 1;
-    int bucketBits_ = 0;
+    bool chosen_ = false;
+    size_t chosenFor_ = 0; // the item count the cell size was chosen for
+    size_t entries_ = 0;   // item places in all cells
     std::vector<float> sizes_;
-    std::vector<CellRange> ranges_;
-    std::vector<uint8_t> isOversize_;
+    std::vector<Kept> kept_;
     std::vector<uint32_t> oversize_;
-    std::vector<uint32_t> bucketStart_;
-    std::vector<uint32_t> cursor_;
-    std::vector<Entry> entries_;
+    std::vector<Cell> cells_;
+    std::vector<int32_t> slots_; // open addressing over cells_, -1 for free
 };
 
 } // namespace lf

@@ -23,29 +23,7 @@ bool boxOverlapsSphere(const WorldShape& box, const WorldShape& sphere) {
     return (closest - c).lengthSquared() <= sphere.radius * sphere.radius;
 }
 
-Vec3 extents(const WorldShape& s) {
-    return s.kind == WorldShape::Kind::Box ? s.halfExtents : Vec3{s.radius, s.radius, s.radius};
-}
-
 } // namespace
-
-Vec3 WorldShape::boundsMin() const {
-    return center - extents(*this);
-}
-
-Vec3 WorldShape::boundsMax() const {
-    return center + extents(*this);
-}
-
-bool WorldShape::isFinite() const {
-    Vec3 e = extents(*this);
-    for (float v : {center.x, center.y, center.z, e.x, e.y, e.z}) {
-        if (!std::isfinite(v)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool WorldShape::overlaps(const WorldShape& other) const {
     if (kind == Kind::Box && other.kind == Kind::Box) {

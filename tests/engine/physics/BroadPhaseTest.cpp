@@ -19,7 +19,8 @@ Pairs bruteForce(const Items& items) {
             const auto& x = items[a];
             const auto& y = items[b];
             bool sameGroup = x.group && x.group == y.group;
-            if ((x.isTrigger || y.isTrigger) && !sameGroup && x.shape.overlaps(y.shape)) {
+            bool finite = x.shape.isFinite() && y.shape.isFinite(); // the others take part in nothing
+            if ((x.isTrigger || y.isTrigger) && !sameGroup && finite && x.shape.overlaps(y.shape)) {
                 out.push_back({a, b});
             }
         }
@@ -126,6 +127,58 @@ INSTANTIATE_TEST_SUITE_P(
                      return items;
                  }}),
     [](const testing::TestParamInfo<Scenario>& info) { return info.param.name; });
+
+// The grid is kept between calls: whatever changes from one call to the next (moves within and
+// across cells, growing past the grid and back, turning non-finite, the list shrinking, growing or
+// reordering as the world's swap-removal does), both answers must be those of a grid made afresh.
+TEST(BroadPhase, KeptGridFollowsEveryChangeBetweenCalls) {
+    std::mt19937 rng(2024);
+    Items items = lane(400, rng, 4, 60);
+    std::uniform_real_distribution<float> chance(0, 1), step(-0.6f, 0.6f);
+    BroadPhase kept;
+    Pairs found;
+    std::vector<uint32_t> hits, expectedHits;
+    float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        for (auto& item : items) {
+            float roll = chance(rng);
+            if (roll < 0.3f) {
+                item.shape.center += Vec3{step(rng), 0, step(rng)};
+            } else if (roll < 0.31f) {
+                item.shape = WorldShape::sphere(item.shape.center, 40); // past the grid
+            } else if (roll < 0.32f) {
+                item.shape = WorldShape::sphere(item.shape.center, 0.3f); // and back
+            } else if (roll < 0.33f) {
+                item.shape.center.x = item.shape.center.x == item.shape.center.x ? nan : 0;
+            }
+        }
+        if (round % 5 == 1) {
+            std::swap(items[round], items.back()); // a removal from the middle
+            items.pop_back();
+        }
+        if (round % 7 == 2) {
+            Items more = lane(round * 4, rng, 4, 60);
+            items.insert(items.end(), more.begin(), more.end());
+        }
+        if (round == 30) {
+            items.resize(items.size() / 3); // far fewer: the cells are chosen anew
+        }
+        kept.findPairs(items, found);
+        ASSERT_EQ(sorted(found), bruteForce(items));
+        for (int probe = 0; probe < 20; ++probe) {
+            WorldShape p = WorldShape::sphere({step(rng) * 6, 0, chance(rng) * 60}, 1.5f);
+            expectedHits.clear();
+            for (uint32_t i = 0; i < items.size(); ++i) {
+                if (items[i].shape.isFinite() && items[i].shape.overlaps(p)) {
+                    expectedHits.push_back(i);
+                }
+            }
+            kept.query(p, items, hits);
+            ASSERT_EQ(hits, expectedHits);
+        }
+    }
+}
 
 TEST(BroadPhase, CellsFollowTheTypicalShapeNotTheGiants) {
     std::mt19937 rng(7);
