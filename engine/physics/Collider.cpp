@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Engine.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
@@ -20,6 +22,20 @@ const WorldShape& Collider::placedShape() const {
         placedValid_ = true;
     }
     return placed_;
+}
+
+void Collider::setQueryGroup(int group) {
+    group = std::max(group, 0);
+    if (group == queryGroup_) {
+        return;
+    }
+    if (world_) {
+        world_->leaveGroup(*this);
+    }
+    queryGroup_ = group;
+    if (world_) {
+        world_->joinGroup(*this);
+    }
 }
 
 void Collider::shapeChanged() {

@@ -28,6 +28,10 @@ public:
     // The same, kept from the last call until this object, a parent or the collider's own shape
     // changes.
     const WorldShape& placedShape() const;
+    // A query group (above 0) indexes its colliders on their own as well, for queries that look at
+    // that group alone; 0, the default, is in no group.
+    int queryGroup() const { return queryGroup_; }
+    void setQueryGroup(int group);
 
 protected:
     void onEnable() final;
@@ -49,6 +53,8 @@ private:
     // Fresh for every registration, so a collider switched off and on meets old partners anew.
     uint64_t contactId_ = 0;
     size_t worldIndex_ = 0;
+    int queryGroup_ = 0;
+    size_t groupIndex_ = 0;
 };
 
 } // namespace lf

@@ -27,7 +27,8 @@ void PhysicsWorld::addCollider(Collider& collider) {
     collider.contactId_ = nextContactId_++;
     collider.worldIndex_ = colliders_.size();
     colliders_.push_back(&collider);
-    queryIndexValid_ = false;
+    everything_.valid = false;
+    joinGroup(collider);
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) {
@@ -38,8 +39,43 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     colliders_[collider.worldIndex_] = last;
     last->worldIndex_ = collider.worldIndex_;
     colliders_.pop_back();
+    leaveGroup(collider);
     collider.world_ = nullptr;
-    queryIndexValid_ = false;
+    everything_.valid = false;
+}
+
+void PhysicsWorld::colliderReshaped() {
+    everything_.valid = false;
+    for (Group& group : groups_) {
+        group.index.valid = false;
+    }
+}
+
+void PhysicsWorld::joinGroup(Collider& collider) {
+    auto number = static_cast<size_t>(collider.queryGroup_);
+    if (number == 0) {
+        return;
+    }
+    if (groups_.size() <= number) {
+        groups_.resize(number + 1);
+    }
+    Group& group = groups_[number];
+    collider.groupIndex_ = group.members.size();
+    group.members.push_back(&collider);
+    group.index.valid = false;
+}
+
+void PhysicsWorld::leaveGroup(Collider& collider) {
+    auto number = static_cast<size_t>(collider.queryGroup_);
+    if (number == 0 || number >= groups_.size()) {
+        return;
+    }
+    Group& group = groups_[number];
+    Collider* last = group.members.back();
+    group.members[collider.groupIndex_] = last;
+    last->groupIndex_ = collider.groupIndex_;
+    group.members.pop_back();
+    group.index.valid = false;
 }
 
 void PhysicsWorld::addBody(Rigidbody& body) {
@@ -83,15 +119,16 @@ void PhysicsWorld::moveBodies(float dtSeconds) {
     }
 }
 
-void PhysicsWorld::placeShapes(std::vector<BroadPhase::Item>& items) const {
+void PhysicsWorld::placeShapes(const std::vector<Collider*>& colliders,
+                               std::vector<BroadPhase::Item>& items) {
     items.clear();
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders) {
         items.push_back({c->placedShape(), c->isTrigger, &c->gameObject()});
     }
 }
 
 void PhysicsWorld::findTouches() {
-    placeShapes(items_);
+    placeShapes(colliders_, items_);
     broadPhase_.findPairs(items_, pairs_);
 
     current_.clear();
@@ -140,18 +177,41 @@ void PhysicsWorld::sendTouch(Collider& self, Collider& other) {
     }
 }
 
+void PhysicsWorld::query(QueryIndex& index, const std::vector<Collider*>& colliders,
+                         const WorldShape& probe) {
+    if (!index.current(clock_.now())) {
+        placeShapes(colliders, index.items);
+        index.phase.build(index.items);
+        index.builtAt = clock_.now();
+        index.valid = true;
+    }
+    index.phase.query(probe, index.items, index.hits);
+}
+
 void PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out) {
     out.clear();
-    if (!queryIndexValid_ || queryIndexAt_ != clock_.now()) {
-        placeShapes(queryItems_);
-        queryPhase_.build(queryItems_);
-        queryIndexAt_ = clock_.now();
-        queryIndexValid_ = true;
-    }
-    queryPhase_.query(WorldShape::sphere(center, radius), queryItems_, queryHits_);
-    for (uint32_t i : queryHits_) {
+    query(everything_, colliders_, WorldShape::sphere(center, radius));
+    for (uint32_t i : everything_.hits) {
         out.push_back(colliders_[i]);
     }
+}
+
+void PhysicsWorld::overlapSphere(Vec3 center, float radius, int group, std::vector<Collider*>& out) {
+    out.clear();
+    if (group <= 0) {
+        overlapSphere(center, radius, out);
+        return;
+    }
+    if (static_cast<size_t>(group) >= groups_.size()) {
+        return;
+    }
+    Group& g = groups_[static_cast<size_t>(group)];
+    query(g.index, g.members, WorldShape::sphere(center, radius));
+    for (uint32_t i : g.index.hits) {
+        out.push_back(g.members[i]);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Collider* a, const Collider* b) { return a->worldIndex_ < b->worldIndex_; });
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius) {

@@ -18,7 +18,8 @@ class Rigidbody;
 // The trigger and body simulation, stepped by the engine on the fixed physics step. It knows the
 // colliders and bodies that are switched on; they join and leave it themselves. Touches are kept
 // per pair of collider registrations between steps, so each touch start is reported once. Sphere
-// queries share one grid over the colliders' placed shapes until a pose or a collider changes.
+// queries share one grid over the colliders' placed shapes, brought up to date when a pose or a
+// collider changed; a query group has a grid of its own, so a query over it costs what it holds.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(const PoseClock& clock) : clock_(clock) {}
@@ -32,6 +33,8 @@ public:
     // first form refills the caller's buffer.
     void overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out);
     std::vector<Collider*> overlapSphere(Vec3 center, float radius);
+    // The same among the colliders of one query group (see Collider::setQueryGroup).
+    void overlapSphere(Vec3 center, float radius, int group, std::vector<Collider*>& out);
 
     Vec3 gravity{0, -9.81f, 0};
     size_t colliderCount() const { return colliders_.size(); }
@@ -42,7 +45,9 @@ public:
     void removeCollider(Collider& collider);
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
-    void colliderReshaped() { queryIndexValid_ = false; }
+    void colliderReshaped();
+    void joinGroup(Collider& collider);
+    void leaveGroup(Collider& collider);
 
 private:
     struct Touch {
@@ -60,8 +65,23 @@ private:
         std::shared_ptr<GameObject> keepB;
     };
 
+    // A query grid over some colliders, brought up to date before a query when anything changed.
+    struct QueryIndex {
+        BroadPhase phase;
+        std::vector<BroadPhase::Item> items;
+        std::vector<uint32_t> hits;
+        uint64_t builtAt = 0; // pose-clock tick the grid was brought up to date at
+        bool valid = false;
+        bool current(uint64_t now) const { return valid && builtAt == now; }
+    };
+    struct Group {
+        std::vector<Collider*> members;
+        QueryIndex index;
+    };
+
     void moveBodies(float dtSeconds);
-    void placeShapes(std::vector<BroadPhase::Item>& items) const;
+    static void placeShapes(const std::vector<Collider*>& colliders, std::vector<BroadPhase::Item>& items);
+    void query(QueryIndex& index, const std::vector<Collider*>& colliders, const WorldShape& probe);
     void findTouches();
     void dispatch(const Contact& contact);
     static void sendTouch(Collider& self, Collider& other);
@@ -77,11 +97,8 @@ private:
     std::vector<Contact> began_;
 
     const PoseClock& clock_;
-    BroadPhase queryPhase_;
-    std::vector<BroadPhase::Item> queryItems_;
-    std::vector<uint32_t> queryHits_;
-    uint64_t queryIndexAt_ = 0; // pose-clock tick the query grid was built at
-    bool queryIndexValid_ = false;
+    QueryIndex everything_;
+    std::vector<Group> groups_; // by group number
 };
 
 } // namespace lf

@@ -257,6 +257,34 @@ double Spline::project(Vec3 position, double from, double to) const {
     return best / total;
 }
 
+double Spline::projectNear(Vec3 position, double hint) const {
+    if (table_.size() < 2 || table_.back().distance <= 0 || !std::isfinite(hint)) {
+        return project(position, 0.0, 1.0);
+    }
+    double total = table_.back().distance;
+    // The steps around the hint give a bound close to the answer; then every chunk that could hold
+    // a point as close is scanned in path order, which keeps the earliest of equally close points,
+    // as a scan of the whole path does.
+    double along = std::clamp(hint, 0.0, 1.0) * total;
+    auto after = std::upper_bound(table_.begin(), table_.end(), along,
+                                  [](double d, const TablePoint& p) { return d < p.distance; });
+    size_t steps = table_.size() - 1;
+    size_t at =
+        std::min(static_cast<size_t>(std::max<std::ptrdiff_t>(after - table_.begin() - 1, 0)), steps - 1);
+    double seedBest = 0;
+    float seedSq = -1;
+    scanSteps(at > 0 ? at - 1 : 0, std::min(at + 2, steps), position, 0, total, seedBest, seedSq);
+    double best = 0;
+    float bestSq = -1;
+    for (const Chunk& chunk : chunks_) {
+        if (lowerBoundSq(chunk, position) * kChunkShrink > seedSq) {
+            continue;
+        }
+        scanSteps(chunk.first, chunk.last, position, 0, total, best, bestSq);
+    }
+    return best / total;
+}
+
 float Spline::lowerBoundSq(const Chunk& chunk, Vec3 position) {
     Vec3 outside = highest(chunk.lo - position, Vec3{}) + highest(position - chunk.hi, Vec3{});
     return outside.lengthSquared();

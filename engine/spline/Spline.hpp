@@ -33,6 +33,9 @@ public:
 
     // Percent of the path point closest to the position, searched within from..to (0..1).
     double project(Vec3 position, double from = 0.0, double to = 1.0) const;
+    // The same over the whole path, searched first near the hint (a percent, such as the last
+    // answer for a walker): the answer is the whole search's, only sooner found.
+    double projectNear(Vec3 position, double hint) const;
     // The path at a percent (clamped to 0..1). An empty path gives a sample at the origin.
     SplineSample evaluate(double percent) const;
     // World length of the stretch between two percents.

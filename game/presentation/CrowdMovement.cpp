@@ -35,7 +35,21 @@ Quat lookRotation(Vec3 forward) {
 
 } // namespace
 
+void CrowdMovement::onCreate() {
+    joinCrowdGroup();
+}
+
+void CrowdMovement::joinCrowdGroup() {
+    for (const auto& c : gameObject().components()) {
+        if (auto* collider = dynamic_cast<Collider*>(c.get())) {
+            collider->setQueryGroup(kQueryGroup);
+        }
+    }
+}
+
 void CrowdMovement::onStart() {
+    // Colliders added after this component join here.
+    joinCrowdGroup();
     rb = gameObject().getComponent<Rigidbody>();
     if (!spline) {
         engine().log().error("CrowdMovement on " + gameObject().name() + ": the spline is not assigned");
@@ -55,7 +69,8 @@ void CrowdMovement::onPhysicsStep() {
     float h = engine().time().deltaTime;
     float speed = AdjustSpeedBasedOnNeighbors();
     Vec3 position = transform().position();
-    progress = static_cast<float>(path->project(position, 0.0, 1.0));
+    projected = projected < 0 ? path->project(position, 0.0, 1.0) : path->projectNear(position, projected);
+    progress = static_cast<float>(projected);
     float length = path->length(0.0, 1.0);
     if (length > 0) {
         progress = advance(leadDistance(speed, h) / length + progress);
@@ -91,7 +106,7 @@ float CrowdMovement::advance(float along) const {
 
 float CrowdMovement::AdjustSpeedBasedOnNeighbors() {
     neighbors.clear();
-    engine().physics().overlapSphere(transform().position(), detectionRadius, hits);
+    engine().physics().overlapSphere(transform().position(), detectionRadius, kQueryGroup, hits);
     for (Collider* collider : hits) {
         auto* other = collider->gameObject().getComponent<CrowdMovement>();
         if (other && other != this) {

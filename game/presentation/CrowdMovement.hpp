@@ -15,9 +15,13 @@ class SplinePath;
 // One member of a crowd walking a path: it keeps a sideways offset of its own, slows down where
 // the crowd is dense and steps away from its neighbours, driving its body's velocity and rotation
 // in every physics tick. Needs a rigid body and a collider on its own object. A member without a
-// path reports it at scene start, switches itself off and stays where the scene put it.
+// path reports it at scene start, switches itself off and stays where the scene put it; it is
+// still a neighbour to the others. The members' colliders form a query group of their own, so
+// finding neighbours costs what the crowd costs, whatever else the scene holds.
 class CrowdMovement : public Component {
 public:
+    static constexpr int kQueryGroup = 1;
+
     Weak<SplinePath> spline;
     float baseSpeed = 3;       // units per second with no neighbour near
     float minSpeed = 1;        // with 5 or more neighbours
@@ -35,6 +39,7 @@ public:
     float currentLateralOffset() const { return lateralOffset; }
 
 protected:
+    void onCreate() override;
     void onStart() override;
     void onPhysicsStep() override;
 
@@ -44,11 +49,13 @@ private:
     // How far ahead of its projection the member aims to walk at speed.
     float leadDistance(float speed, float h) const;
     float advance(float along) const;
+    void joinCrowdGroup();
 
     Rigidbody* rb = nullptr;
     SplineSample sample;
     float progress = 0;
     float lateralOffset = 0;
+    double projected = -1; // the last projection on the path, where the next one starts looking
     std::vector<CrowdMovement*> neighbors;
     std::vector<Collider*> hits; // the query's buffer, reused like neighbors
 };
