@@ -98,8 +98,9 @@ std::shared_ptr<AnimationClip> walkClip() {
     clip->name = "Walk";
     clip->lengthSeconds = 0.5f;
     clip->loop = true;
-    clip->tracks.push_back([](GameObject& o, float t) {
-        // The model is the enemy's only child; this runs for every enemy every frame.
+    // Only the picture shows the bob, so it is set on the frames that are drawn.
+    clip->poseTracks.push_back([](GameObject& o, float t) {
+        // The model is the enemy's only child.
         if (o.transform().childCount() > 0) {
             float phase = t * 2 - std::floor(t * 2); // two steps per clip
             float bob = 4 * phase * (1 - phase);

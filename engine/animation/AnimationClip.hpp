@@ -25,6 +25,9 @@ struct AnimationClip {
     bool loop = false;
     std::vector<AnimationEvent> events;
     std::vector<AnimationTrack> tracks;
+    // Tracks that set only what is drawn (a model's bob that nothing else reads): applied at the
+    // playhead when a frame is about to be drawn, not at every advance.
+    std::vector<AnimationTrack> poseTracks;
 };
 
 } // namespace lf

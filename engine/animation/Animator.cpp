@@ -28,7 +28,8 @@ float Animator::getFloat(std::string_view name) const {
 
 void Animator::addState(std::string name, std::shared_ptr<const AnimationClip> clip,
                         std::string speedParameter) {
-    states_.push_back({std::move(name), std::move(clip), std::move(speedParameter)});
+    int speedSlot = speedParameter.empty() ? -1 : floats_.slot(speedParameter);
+    states_.push_back({std::move(name), std::move(clip), speedSlot});
 }
 
 int Animator::indexOf(std::string_view name) const {
@@ -66,6 +67,15 @@ void Animator::onEnable() {
     if (!states_.empty()) {
         enter(0);
     }
+    engine().joinPosing(*this);
+}
+
+void Animator::onDisable() {
+    engine().leavePosing(*this);
+}
+
+void Animator::onPose() {
+    playback_.applyPose(*this);
 }
 
 void Animator::followSelector() {
@@ -85,10 +95,10 @@ void Animator::followSelector() {
 }
 
 float Animator::playbackSpeed() const {
-    const std::string& parameter = states_[current_].speedParameter;
+    int slot = states_[current_].speedSlot;
     float factor = 1;
-    if (!parameter.empty()) {
-        const float* value = floats_.find(parameter);
+    if (slot >= 0) {
+        const float* value = floats_.at(slot);
         factor = value ? *value : 1.0f;
     }
     return std::max(speed * factor, 0.0f);

@@ -30,6 +30,10 @@ public:
     int getInteger(std::string_view name) const;
     void setFloat(std::string_view name, float value);
     float getFloat(std::string_view name) const;
+    // A float parameter's slot, for setting it every frame without looking its name up; the slot
+    // stays this parameter's for the animator's life. Taking one sets nothing.
+    int floatSlot(std::string_view name) { return floats_.slot(name); }
+    void setFloat(int slot, float value) { floats_.set(slot, value); }
 
     // The clip's speed is multiplied by the float parameter speedParameter, if named (1 until set).
     void addState(std::string name, std::shared_ptr<const AnimationClip> clip,
@@ -46,13 +50,15 @@ public:
 
 protected:
     void onEnable() override;
+    void onDisable() override;
     void onFrame() override;
+    void onPose() override;
 
 private:
     struct State {
         std::string name;
         std::shared_ptr<const AnimationClip> clip;
-        std::string speedParameter;
+        int speedSlot = -1; // of the float parameter scaling the clip's speed, if named
     };
 
     int indexOf(std::string_view name) const;
@@ -62,25 +68,44 @@ private:
 
     std::vector<State> states_;
     int current_ = -1;
-    // An animator has a handful of parameters, read every frame: a flat list beats a tree.
+    // An animator has a handful of parameters: a flat list beats a tree, and slots (indices in
+    // it) spare the frame-by-frame readers and writers the name comparisons.
     template <class T> struct Parameters {
-        std::vector<std::pair<std::string, T>> items;
-        T* find(std::string_view name) {
-            for (auto& [key, value] : items) {
-                if (key == name) {
-                    return &value;
+        struct Item {
+            std::string name;
+            T value{};
+            bool set = false;
+        };
+        std::vector<Item> items;
+        int slot(std::string_view name) {
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (items[i].name == name) {
+                    return static_cast<int>(i);
+                }
+            }
+            items.push_back({std::string(name), T{}, false});
+            return static_cast<int>(items.size() - 1);
+        }
+        const T* find(std::string_view name) const {
+            for (const Item& item : items) {
+                if (item.name == name) {
+                    return item.set ? &item.value : nullptr;
                 }
             }
             return nullptr;
         }
-        const T* find(std::string_view name) const { return const_cast<Parameters*>(this)->find(name); }
-        void set(std::string_view name, T value) {
-            if (T* slot = find(name)) {
-                *slot = value;
+        const T* at(int slot) const {
+            const Item& item = items[static_cast<size_t>(slot)];
+            return item.set ? &item.value : nullptr;
+        }
+        void set(int slot, T value) {
+            if (slot < 0 || static_cast<size_t>(slot) >= items.size()) {
                 return;
             }
-            items.emplace_back(std::string(name), value);
+            items[static_cast<size_t>(slot)].value = value;
+            items[static_cast<size_t>(slot)].set = true;
         }
+        void set(std::string_view name, T value) { set(slot(name), value); }
     };
     Parameters<int> integers_;
     Parameters<float> floats_;

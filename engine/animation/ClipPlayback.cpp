@@ -22,12 +22,23 @@ void ClipPlayback::start(std::shared_ptr<const AnimationClip> clip) {
     playedSeconds_ = 0;
     playing_ = clip_ != nullptr;
     atStart_ = true;
+    poseDue_ = false;
     ++generation_;
 }
 
 void ClipPlayback::stop() {
     playing_ = false;
+    poseDue_ = false;
     ++generation_;
+}
+
+void ClipPlayback::applyPose(Component& player) {
+    if (!std::exchange(poseDue_, false) || !clip_) {
+        return;
+    }
+    for (const AnimationTrack& track : clip_->poseTracks) {
+        track(player.gameObject(), static_cast<float>(time_));
+    }
 }
 
 float ClipPlayback::normalizedTime() const {
@@ -95,6 +106,7 @@ void ClipPlayback::advance(double clipSeconds, Component& player) {
     }
     time_ = to;
     playedSeconds_ = ends ? length : playedSeconds_ + step;
+    poseDue_ = !clip->poseTracks.empty();
 
     for (const AnimationTrack& track : clip->tracks) {
         if (interrupted(generation, player)) {

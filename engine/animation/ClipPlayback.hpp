@@ -29,6 +29,8 @@ public:
     // track values are applied. Returns early when the player is switched off or playback is
     // restarted or stopped from inside a track or an event.
     void advance(double clipSeconds, Component& player);
+    // Applies the clip's pose tracks at the playhead, if it moved since they were last applied.
+    void applyPose(Component& player);
 
 private:
     // Appends the clip's events in [from, to] (or (from, to]) in time order.
@@ -42,6 +44,7 @@ private:
     double playedSeconds_ = 0;
     bool playing_ = false;
     bool atStart_ = false;
+    bool poseDue_ = false;
     uint64_t generation_ = 0;
     // The events due in this advance, kept for the next one; an advance started from inside an
     // event uses a list of its own.

@@ -52,10 +52,16 @@ void ClipPlayer::onEnable() {
     if (!playAutomatically.empty()) {
         play(playAutomatically);
     }
+    engine().joinPosing(*this);
 }
 
 void ClipPlayer::onDisable() {
     playback_.stop();
+    engine().leavePosing(*this);
+}
+
+void ClipPlayer::onPose() {
+    playback_.applyPose(*this);
 }
 
 void ClipPlayer::onFrame() {

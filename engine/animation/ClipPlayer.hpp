@@ -34,6 +34,7 @@ protected:
     void onEnable() override;
     void onDisable() override;
     void onFrame() override;
+    void onPose() override;
 
 private:
     std::shared_ptr<const AnimationClip> find(std::string_view name) const;

@@ -52,6 +52,9 @@ protected:
     virtual void onAppPause(bool /*paused*/) {}
     virtual void onAppQuit() {}
     virtual void onDestroy() {}
+    // Before a frame is drawn, for components that joined the engine's posing list: sets what only
+    // a drawn frame shows.
+    virtual void onPose() {}
 
 private:
     friend class GameObject;
@@ -70,6 +73,8 @@ private:
     // Brought back by a pool: started again at the next frame, its old ticking entries dropped then.
     bool restarted_ = false;
     size_t registryIndex_ = 0;
+    size_t posingIndex_ = 0;
+    bool posing_ = false;
 };
 
 } // namespace lf

@@ -525,6 +525,7 @@ void Engine::finalizeDestroy(GameObject& object) {
         }
         sequences_.stopOwner(c.get());
         invokes_.cancelOwner(c.get());
+        leavePosing(*c);
         registry_[c->registryIndex_] = nullptr;
         ++registryHoles_;
         releaseFromTypeLists(*c);
@@ -615,6 +616,33 @@ void Engine::quit() {
 void Engine::saveNow() {
     prefs_->flush();
     dataFolder_->sync();
+}
+
+void Engine::poseForDrawing() {
+    // Index loop: a pose only sets values, but stays safe if one switches something off.
+    for (size_t i = 0; i < posing_.size(); ++i) {
+        posing_[i]->onPose();
+    }
+}
+
+void Engine::joinPosing(Component& component) {
+    if (component.posing_) {
+        return;
+    }
+    component.posing_ = true;
+    component.posingIndex_ = posing_.size();
+    posing_.push_back(&component);
+}
+
+void Engine::leavePosing(Component& component) {
+    if (!component.posing_) {
+        return;
+    }
+    Component* last = posing_.back();
+    posing_[component.posingIndex_] = last;
+    last->posingIndex_ = component.posingIndex_;
+    posing_.pop_back();
+    component.posing_ = false;
 }
 
 bool Engine::savesReachedDisk() const {

@@ -120,6 +120,12 @@ public:
     void saveNow();
     // The last save of every file reached the disk.
     bool savesReachedDisk() const;
+    // Called by whatever draws, before it reads the scene: the posing components set what only a
+    // drawn frame shows (see Component::onPose). Headless runs that draw nothing never pay for it.
+    void poseForDrawing();
+    // A component joins while it is switched on (from onEnable and onDisable).
+    void joinPosing(Component& component);
+    void leavePosing(Component& component);
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -236,6 +242,7 @@ private:
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> frameTickers_;
     std::vector<Component*> physicsTickers_;
+    std::vector<Component*> posing_;
     std::vector<Component*> batch_;
     std::vector<std::vector<Component*>*> runningBatches_;
     // Storage kept between frames, so that steady frames allocate nothing.

@@ -131,6 +131,7 @@ float SceneDrawList::labelPixelHeight(const CameraView& view, float depth) {
 }
 
 SceneDrawList SceneDrawList::build(Engine& engine, Vec2 viewportPixels) {
+    engine.poseForDrawing();
     SceneDrawList list;
     std::vector<Camera*> cameras;
     Camera* camera = Camera::viewing(engine, cameras);

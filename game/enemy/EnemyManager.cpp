@@ -98,9 +98,14 @@ void EnemyManager::onDestroy() {
 }
 
 void EnemyManager::SetEnemyWalkSpeed(float speed) {
-    if (enemyAnimator) {
-        enemyAnimator->setFloat("WalkSpeed", std::clamp(speed, 1.0f, 1.5f));
+    if (!enemyAnimator) {
+        return;
     }
+    if (walkSpeedOf_ != enemyAnimator) {
+        walkSpeedOf_ = enemyAnimator;
+        walkSpeedSlot_ = enemyAnimator->floatSlot("WalkSpeed");
+    }
+    enemyAnimator->setFloat(walkSpeedSlot_, std::clamp(speed, 1.0f, 1.5f));
 }
 
 } // namespace lf

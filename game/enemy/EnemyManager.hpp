@@ -51,6 +51,9 @@ private:
     EnemySpawner* enemySpawner = nullptr;
     StageEconomy* stageEconomy = nullptr; // the run economy hits and purchases go to
     SoundManager* soundManager = nullptr;
+    // The "WalkSpeed" slot of enemyAnimator, set every frame.
+    Animator* walkSpeedOf_ = nullptr;
+    int walkSpeedSlot_ = -1;
     bool left_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimationTestKit.hpp"
+#include "engine/render/SceneDrawList.hpp"
 
 namespace lf {
 namespace {
@@ -146,6 +147,54 @@ TEST_F(AnimatorTest, TimeScaleZeroFreezesTheState) {
     frames(120);
     EXPECT_FLOAT_EQ(animator.normalizedTime(), frozen);
     EXPECT_EQ(relay.count("Hit"), 0);
+}
+
+// A pose track sets only what the picture shows: headless frames advance the clip without it, and
+// the frame about to be drawn gets the pose at the playhead, once per advance.
+TEST_F(AnimatorTest, PoseTracksWaitForTheFrameThatIsDrawn) {
+    auto bob = makeClip("bob", 1, true);
+    std::vector<float> everyAdvance, posed;
+    bob->tracks.push_back([&](GameObject&, float t) { everyAdvance.push_back(t); });
+    bob->poseTracks.push_back([&](GameObject& o, float t) {
+        posed.push_back(t);
+        o.transform().setLocalPosition({0, t, 0});
+    });
+    animator.setStateSelector(nullptr);
+    animator.addState("Bob", bob);
+    animator.play("Bob");
+    frames(30);
+    EXPECT_EQ(everyAdvance.size(), 30u);
+    EXPECT_TRUE(posed.empty());
+
+    SceneDrawList::build(*engine, {320, 240}); // what every picture of the scene is drawn from
+    ASSERT_EQ(posed.size(), 1u);
+    EXPECT_EQ(posed[0], everyAdvance.back());
+    EXPECT_EQ(object.transform().localPosition().y, everyAdvance.back());
+    engine->poseForDrawing();
+    EXPECT_EQ(posed.size(), 1u) << "nothing moved since";
+
+    frames(1);
+    object.setActive(false);
+    engine->poseForDrawing();
+    EXPECT_EQ(posed.size(), 1u) << "not drawn while switched off";
+    object.setActive(true);
+    animator.play("Bob");
+    frames(2);
+    engine->poseForDrawing();
+    ASSERT_EQ(posed.size(), 2u);
+    EXPECT_EQ(posed[1], everyAdvance.back());
+}
+
+TEST_F(AnimatorTest, ASlotIsItsParameterAndTakingOneSetsNothing) {
+    int slot = animator.floatSlot("AttackSpeed");
+    EXPECT_EQ(animator.floatSlot("AttackSpeed"), slot);
+    animator.setInteger("Anim", 1);
+    frames(15);
+    EXPECT_NEAR(animator.normalizedTime(), 0.25f, 1e-4f) << "an unset speed parameter counts as 1";
+    animator.setFloat(slot, 2);
+    EXPECT_EQ(animator.getFloat("AttackSpeed"), 2);
+    frames(15);
+    EXPECT_NEAR(animator.normalizedTime(), 0.75f, 1e-4f);
 }
 
 } // namespace
