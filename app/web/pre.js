@@ -2,6 +2,25 @@
 // the browser's IndexedDB: it is read back before main runs, and the game calls Module.syncSaves()
 // whenever what it wrote should reach IndexedDB.
 Module['arguments'] = Module['arguments'] || ['--data-dir', '/saves'];
+// A tester's page address may name a games service on this machine, as the desktop's option does:
+// ?analytics-url=http://127.0.0.1:PORT/v. Never another machine: a link must not be able to send a
+// player's sessions elsewhere.
+(function () {
+  var url = new URLSearchParams(location.search).get('analytics-url');
+  if (!url) {
+    return;
+  }
+  var host = '';
+  try {
+    host = new URL(url).hostname;
+  } catch (error) {
+  }
+  if (host === '127.0.0.1' || host === 'localhost' || host === '[::1]') {
+    Module['arguments'].push('--analytics-url', url);
+  } else {
+    console.warn('lanternfall: analytics-url ' + url + ' ignored: only a service on this machine is taken from the address');
+  }
+})();
 Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   FS.mkdir('/saves');
   FS.mount(IDBFS, {}, '/saves');

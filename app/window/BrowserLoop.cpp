@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include "app/window/FrameGate.hpp"
 
@@ -14,11 +15,28 @@ namespace lf {
 
 namespace {
 
+constexpr double kHiddenTickMs = 250;
+
 struct LoopState {
     BrowserLoop::Hooks hooks;
     FrameGate gate;
     int diskSyncs = 0;
+    long hiddenTimer = 0;
 };
+
+// The saved-data folder goes to IndexedDB whenever the game has synced it since the last time.
+void carrySyncs(LoopState& state) {
+    if (int syncs = state.hooks.diskSyncs(); syncs != state.diskSyncs) {
+        state.diskSyncs = syncs;
+        BrowserLoop::syncSaves();
+    }
+}
+
+void hiddenTick(void* data) {
+    auto* state = static_cast<LoopState*>(data);
+    state->hooks.whileHidden();
+    carrySyncs(*state);
+}
 
 double nowSeconds() {
     return emscripten_get_now() / 1000.0;
@@ -37,8 +55,16 @@ int visibilityFilter(void* data, SDL_Event* event) {
     auto* state = static_cast<LoopState*>(data);
     state->hooks.visibility(hidden);
     if (hidden) {
+        state->diskSyncs = state->hooks.diskSyncs();
         BrowserLoop::syncSaves();
+        if (!state->hiddenTimer && state->hooks.whileHidden) {
+            state->hiddenTimer = emscripten_set_interval(hiddenTick, kHiddenTickMs, state);
+        }
     } else {
+        if (state->hiddenTimer) {
+            emscripten_clear_interval(state->hiddenTimer);
+            state->hiddenTimer = 0;
+        }
         state->gate.restart();
     }
     return 0;
@@ -57,17 +83,14 @@ void iterate(void* data) {
         BrowserLoop::syncSaves();
         return;
     }
-    if (int syncs = state->hooks.diskSyncs(); syncs != state->diskSyncs) {
-        state->diskSyncs = syncs;
-        BrowserLoop::syncSaves();
-    }
+    carrySyncs(*state);
 }
 
 } // namespace
 
 void BrowserLoop::start(Hooks hooks) {
     // Lives as long as the page; the browser holds the only way back to it.
-    auto* state = new LoopState{std::move(hooks), {}, 0};
+    auto* state = new LoopState{std::move(hooks), {}, 0, 0};
     state->diskSyncs = state->hooks.diskSyncs();
     SDL_SetEventFilter(visibilityFilter, state);
     emscripten_set_main_loop_arg(iterate, state, 0, false);

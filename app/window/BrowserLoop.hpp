@@ -19,6 +19,9 @@ public:
         std::function<int()> diskSyncs;
         // The page was hidden (true) or shown again.
         std::function<void(bool hidden)> visibility;
+        // While the page is hidden, a few times a second (as often as the browser lets a hidden
+        // page's timers run): what must go on without frames, such as web requests' answers.
+        std::function<void()> whileHidden;
         // After the last step.
         std::function<void()> ended;
     };

@@ -171,6 +171,7 @@ void GameWindow::runInBrowser(Engine& engine, const WindowOptions& options, SdlA
     hooks.visibility = [this, &engine](bool hidden) {
         applySignal(hidden ? WindowSignal::Hidden : WindowSignal::Shown, engine);
     };
+    hooks.whileHidden = [&engine] { engine.tickPaused(); };
     hooks.ended = [this, &engine, ended = std::move(ended)] {
         end(engine);
         ended();

@@ -50,6 +50,10 @@ protected:
     virtual void onPhysicsStep() { noPhysicsHook_ = true; }
     virtual void onTrigger(Collider& /*other*/) {}
     virtual void onAppPause(bool /*paused*/) {}
+    // Only while the app is paused, when the front end keeps the game alive in the background (the
+    // browser page while hidden): for work that must not wait for the resume, such as answers to
+    // web requests.
+    virtual void onPausedTick() {}
     virtual void onAppQuit() {}
     virtual void onDestroy() {}
     // Before a frame is drawn, for components that joined the engine's posing list: sets what only

@@ -5,7 +5,7 @@
 #include "engine/audio/SilentAudioBackend.hpp"
 #include "engine/core/FrameRenderer.hpp"
 #ifdef __EMSCRIPTEN__
-#include "engine/net/OfflineWebClient.hpp"
+#include "engine/net/FetchWebClient.hpp"
 #else
 #include "engine/net/CurlWebClient.hpp"
 #endif
@@ -28,7 +28,7 @@ constexpr int kMaxPhysicsStepsPerFrame = 20;
 
 std::unique_ptr<WebClient> platformWebClient() {
 #ifdef __EMSCRIPTEN__
-    return std::make_unique<OfflineWebClient>();
+    return std::make_unique<FetchWebClient>();
 #else
     return std::make_unique<CurlWebClient>();
 #endif
@@ -595,6 +595,18 @@ void Engine::setPaused(bool paused) {
         }
     }
     if (paused) {
+        saveNow();
+    }
+}
+
+void Engine::tickPaused() {
+    size_t count = registry_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (Component* c = registry_[i]; c && c->created_) {
+            c->onPausedTick();
+        }
+    }
+    if (!dataFolder().allSaved()) {
         saveNow();
     }
 }

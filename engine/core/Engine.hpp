@@ -113,6 +113,9 @@ public:
     void runGameSeconds(double seconds, int64_t maxFrames = 100'000'000);
     // Pausing runs the pause hooks and saves with saveNow().
     void setPaused(bool paused);
+    // While paused, now and then (the browser page while it is hidden): runs the paused-tick hooks,
+    // then saves what they changed with saveNow(). Game time stands still.
+    void tickPaused();
     // Runs the app-quit hooks and saves with saveNow(); the program ends after this.
     void quit();
     // Writes the preference store and syncs every file written so far, at once: for the moments

@@ -105,6 +105,10 @@ void RequestManager::onFrame() {
     handleFirstFinished();
 }
 
+void RequestManager::onPausedTick() {
+    handleAllFinished();
+}
+
 bool RequestManager::handleFirstFinished() {
     for (size_t i = 0; i < requests_.size(); ++i) {
         auto response = engine().web().takeFinished(requests_[i].id);

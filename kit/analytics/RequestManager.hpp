@@ -66,6 +66,9 @@ protected:
     void onCreate() override;
     void onStart() override;
     void onFrame() override;
+    // A hidden browser page runs no frames; its answers are handled here, so an acknowledged
+    // session leaves the outbox before the page may be closed.
+    void onPausedTick() override;
     void onDestroy() override;
 
 private:

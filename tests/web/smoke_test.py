@@ -7,9 +7,12 @@ Serves BUILD_DIR (the output of scripts/web) on a loopback port, opens it in Deb
 (headless, WebGL through SwiftShader, a portrait phone screen with touch), waits for the stage,
 checks a screenshot that is not blank, taps the battlefield (touch) and ENEMIES (mouse), sees the
 tap reach the page's vibration service and the coin label change, hides the page as a phone does
-when the player leaves, reloads, and sees the same stage, coins and levels; then taps DATA PRIVACY
-in the kit's panel and sees the privacy page open in a new tab (no address but the loopback server
-resolves). Any console error or uncaught exception fails the test. Speaks the
+when the player leaves, sees the session report arrive once at a stand-in of the games service on
+another loopback port (scripts/collect, named in the page's address; from a page the service
+worker controls, when the build has one), reloads, and sees the same stage, coins and levels and
+no second copy of the report; then taps DATA PRIVACY in the kit's panel and sees the privacy page
+open in a new tab (no address but the loopback server resolves). Any console error or uncaught
+exception fails the test. Speaks the
 protocol over Chromium's pipe (--remote-debugging-pipe): no debugging port is opened.
 """
 import argparse
@@ -23,6 +26,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -313,6 +317,43 @@ def serve(build_dir):
     return server, line.split("http://", 1)[1].split()[0].rstrip("/")
 
 
+class Collector:
+    """scripts/collect on a free loopback port; its lines are gathered as they come."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(
+            [sys.executable, os.path.join(REPO, "scripts", "collect"), "--port", "0"],
+            stdout=subprocess.PIPE,
+            text=True,
+        )
+        first = self.process.stdout.readline()
+        if "http://" not in first:
+            self.process.kill()
+            raise Failure(f"scripts/collect did not start: {first!r}")
+        self.url = first.split("at ", 1)[1].split()[0]
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+        self.seen = []
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.rstrip("\n"))
+
+    def reports(self, wait=0.0):
+        """Every line seen so far, after waiting up to wait seconds for one more."""
+        try:
+            self.seen.append(self.lines.get(timeout=wait) if wait else self.lines.get_nowait())
+            while True:
+                self.seen.append(self.lines.get_nowait())
+        except queue.Empty:
+            pass
+        return self.seen
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
 def hide_page(page):
     """What the browser tells a page when the player switches away; the game saves at this point."""
     page.evaluate(
@@ -357,6 +398,7 @@ def run(build_dir, screenshot):
     if not os.path.isfile(os.path.join(build_dir, "index.html")):
         raise Failure(f"no {build_dir}/index.html (run scripts/web)")
     server, address = serve(build_dir)
+    collector = Collector()
     profile = tempfile.mkdtemp(prefix="lanternfall-chromium-")
     tools = DevTools(find_chromium(), profile)
     try:
@@ -367,7 +409,7 @@ def run(build_dir, screenshot):
             {"source": "window.lanternfallVibrations = [];"
                        "navigator.vibrate = function (ms) { window.lanternfallVibrations.push(ms); return true; };"},
         )
-        url = f"http://{address}/"
+        url = f"http://{address}/?analytics-url={urllib.parse.quote(collector.url, safe='')}"
         page.call("Page.navigate", {"url": url})
         first = page.wait_for_stage()
         page.wait_for("the first frames", lambda: page.state()["gameSeconds"] >= first["gameSeconds"] + 1.0)
@@ -405,9 +447,22 @@ def run(build_dir, screenshot):
         )
         print(f"hits paid: coins {earned['coinLabel']}")
 
+        if os.path.isfile(os.path.join(build_dir, "sw.js")):
+            page.wait_for(
+                "the service worker to control the page",
+                lambda: page.evaluate("!!(navigator.serviceWorker && navigator.serviceWorker.controller)"),
+                timeout=30,
+            )
+            print("the service worker controls the page")
         hide_page(page)
         time.sleep(0.5)
         kept = page.state()
+        deadline = time.monotonic() + 20
+        while not [line for line in collector.reports(0.2) if line.startswith("session ")]:
+            if time.monotonic() > deadline:
+                raise Failure(f"no session report reached the service after the page was hidden: {collector.seen}")
+        sessions = [line for line in collector.seen if line.startswith("session ")]
+        print(f"hidden: {sessions[0]}")
         time.sleep(1.5)
         page.evaluate("window.lanternfallBeforeReload = true")
         page.call("Page.reload", {"ignoreCache": True})
@@ -419,10 +474,16 @@ def run(build_dir, screenshot):
         print(f"DATA PRIVACY opened a new tab at {open_privacy_page(page)}")
         time.sleep(1)
         page.check()
+        # The privacy page's tab hides the game's page too, which sends that page's own session.
+        key = sessions[0].split()[1].rstrip(":")
+        lines = collector.reports(1.0)
+        if sum(key in line for line in lines) != 1 or any("again" in line for line in lines):
+            raise Failure(f"the service should have received the hidden page's session once: {lines}")
     finally:
         tools.close()
         server.terminate()
         server.wait()
+        collector.stop()
         shutil.rmtree(profile, ignore_errors=True)
 
 
