@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "engine/net/WebAddress.hpp"
+#include "kit/analytics/ServiceAddress.hpp"
 
 namespace lf {
 
@@ -245,10 +245,10 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             if (!value(v)) {
                 return r;
             }
-            if (!WebAddress::isAllowed(v)) {
-                r.error =
-                    "option --analytics-url needs an https:// address (http:// only to this machine), not '" +
-                    v + "'";
+            if (std::string problem = ServiceAddress::problem(v); !problem.empty()) {
+                r.error = "option --analytics-url needs the games service's base address, such as "
+                          "https://games.example.net/v; '" +
+                          v + "' is refused: " + problem;
                 return r;
             }
             o.analyticsUrl = v;

@@ -200,8 +200,9 @@ std::optional<std::string> DataFolder::readText(std::string_view name) const {
 }
 
 Recovered DataFolder::readRecovering(std::string_view name,
-                                     const std::function<bool(std::span<const uint8_t>)>& valid) {
-    ReadResult main = readFile(name);
+                                     const std::function<bool(std::span<const uint8_t>)>& valid,
+                                     std::size_t maxBytes) {
+    ReadResult main = readFile(name, maxBytes);
     if (main.status == ReadStatus::Missing) {
         return {};
     }
@@ -212,9 +213,13 @@ Recovered DataFolder::readRecovering(std::string_view name,
     Recovered out;
     out.damaged = true;
     out.reason = main.status == ReadStatus::Ok ? "its contents are not valid" : main.reason;
-    // Never lose a file the game could not read: it stays for a person to look at.
-    rename(name, damagedName(name));
-    ReadResult backup = readFile(backupName(name));
+    // Never lose a file the game could not read: it stays for a person to look at. A folder cannot
+    // be renamed over an older damaged file, which this one supersedes anyway.
+    if (!rename(name, damagedName(name))) {
+        ::unlink(path(damagedName(name)).c_str());
+        rename(name, damagedName(name));
+    }
+    ReadResult backup = readFile(backupName(name), maxBytes);
     if (backup.status == ReadStatus::Ok && valid(backup.bytes)) {
         out.source = Recovered::Source::Backup;
         out.bytes = std::move(backup.bytes);

@@ -86,12 +86,13 @@ public:
     std::optional<std::vector<uint8_t>> read(std::string_view name) const;
     std::optional<std::string> readText(std::string_view name) const;
 
-    // Reads name (up to kMaxFileBytes); when it is there but unusable (not a regular file, too
-    // large, unreadable, or rejected by valid) it is set aside as "<name>.damaged" and "<name>.bak"
-    // is tried, which, when good, is written back as name. A missing file is missing: nothing else is
-    // tried.
+    // Reads name (up to maxBytes); when it is there but unusable (not a regular file, too large,
+    // unreadable, or rejected by valid) it is set aside as "<name>.damaged" (replacing an older one,
+    // so that even a folder in its place moves) and "<name>.bak" is tried, which, when good, is
+    // written back as name. A missing file is missing: nothing else is tried.
     Recovered readRecovering(std::string_view name,
-                             const std::function<bool(std::span<const uint8_t>)>& valid);
+                             const std::function<bool(std::span<const uint8_t>)>& valid,
+                             std::size_t maxBytes = kMaxFileBytes);
 
     // Writes "<name>.tmp", keeps the current file as "<name>.bak" and renames the new one over name.
     // On false the old file is untouched, the temporary is gone and the bytes wait for a retry.

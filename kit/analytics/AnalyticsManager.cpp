@@ -7,7 +7,9 @@
 #include "engine/platform/Log.hpp"
 #include "kit/analytics/AnalyticsJson.hpp"
 #include "kit/analytics/RequestManager.hpp"
+#include "kit/analytics/ServiceAddress.hpp"
 #include "kit/analytics/SessionOutbox.hpp"
+#include "kit/analytics/SessionUpload.hpp"
 #include "kit/core/BKConfig.hpp"
 #include "kit/core/BKDataManager.hpp"
 #include "kit/core/BKManager.hpp"
@@ -38,11 +40,6 @@ std::string dump(const nlohmann::ordered_json& j) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-bool isRefusal(const WebResponse& response) {
-    return response.transportOk && response.status >= 400 && response.status < 500 &&
-           response.status != 408 && response.status != 429;
-}
-
 } // namespace
 
 AnalyticsManager::AnalyticsManager() : clock(steadySeconds), guidSource_(std::random_device{}()) {}
@@ -52,12 +49,26 @@ AnalyticsManager::~AnalyticsManager() = default;
 void AnalyticsManager::onCreate() {
     registerIn(&BKManager::analyticsManager);
     outbox_ = std::make_unique<SessionOutbox>(engine().dataFolder(), engine().log(), guidSource_());
+    upload_ = std::make_unique<SessionUpload>(*outbox_, engine().log(), [this] { return clock(); });
+    BKManager* root = bkManager();
+    std::string address = root && root->bkConfig ? root->bkConfig->analyticsBaseUrl : std::string{};
+    std::string why = address.empty() ? "no games service address is set (analyticsBaseUrl)"
+                      : ServiceAddress::problem(address).empty()
+                          ? ""
+                          : ServiceAddress::refusal("analyticsBaseUrl", address);
+    keepsSessions_ = why.empty();
+    if (!keepsSessions_) {
+        // An outbox of an earlier configuration stays on disk untouched until an address is set.
+        engine().log().info(std::string(kTag) + "Analytics are off: " + why +
+                            "; sessions are neither kept nor sent");
+        return;
+    }
     outbox_->load();
 }
 
 void AnalyticsManager::onDestroy() {
     BaseManager::onDestroy();
-    *alive_ = false;
+    upload_.reset();
     unregisterFrom(&BKManager::analyticsManager);
 }
 
@@ -132,9 +143,12 @@ void AnalyticsManager::SessionEnd() {
     if (!s.games.empty()) {
         s.games.back().playtime = GetPlaytime(_gamePlaytime);
     }
+    BoundSession(s);
     // Kept before it is sent, so neither a failed send nor a quit loses it.
-    outbox_->add(s.key, GetAppJson(), clock());
-    SendOutbox();
+    if (keepsSessions_) {
+        outbox_->add(s.key, GetAppJson(), clock());
+        SendOutbox();
+    }
     _appData.session.reset();
     _gameOpen = false;
 }
@@ -151,6 +165,28 @@ void AnalyticsManager::OnGameStarted(int32_t level) {
     session.games.push_back(game);
     _gameOpen = true;
     ++session.nb_start;
+    BoundSession(session);
+}
+
+void AnalyticsManager::BoundSession(SessionData& session) {
+    size_t left = 0;
+    for (auto* list : {&session.ads_interstitial, &session.ads_rewarded, &session.ads_banner}) {
+        if (list->size() > kMaxRecordsPerList) {
+            left += list->size() - kMaxRecordsPerList;
+            list->erase(list->begin(), list->end() - static_cast<std::ptrdiff_t>(kMaxRecordsPerList));
+        }
+    }
+    // The open game is the newest, so it always stays.
+    if (session.games.size() > kMaxRecordsPerList) {
+        left += session.games.size() - kMaxRecordsPerList;
+        session.games.erase(session.games.begin(),
+                            session.games.end() - static_cast<std::ptrdiff_t>(kMaxRecordsPerList));
+    }
+    if (left > 0 && !std::exchange(saidLong_, true)) {
+        engine().log().warning(std::string(kTag) + "Session " + session.key + " has more than " +
+                               std::to_string(kMaxRecordsPerList) +
+                               " records of one kind; it reports the newest of each");
+    }
 }
 
 void AnalyticsManager::OnGameFinished(bool win, float score) {
@@ -224,6 +260,10 @@ std::string AnalyticsManager::GetSessionJson() const {
 
 void AnalyticsManager::onFrame() {
     CountFrame();
+    if (_appData.session) {
+        // The ad side appends revenue records straight to the session.
+        BoundSession(*_appData.session);
+    }
     SendOutbox();
 }
 
@@ -248,30 +288,10 @@ void AnalyticsManager::CountFrame() {
 void AnalyticsManager::SendOutbox() {
     BKManager* root = bkManager();
     RequestManager* requests = root ? root->requestManager : nullptr;
-    if (!requests || !requests->canSend()) {
+    if (!keepsSessions_ || !upload_ || !requests || !upload_->hasDue() || !requests->canSend()) {
         return;
     }
-    std::string address = requests->GetUrlEmpty(kSessionPath);
-    while (outbox_->sendingCount() < kMaxSending) {
-        SessionOutbox::Entry* entry = outbox_->nextDue(clock());
-        if (!entry) {
-            return;
-        }
-        outbox_->markSending(entry->key);
-        requests->Post(address, entry->body,
-                       [this, alive = alive_, key = entry->key](const WebResponse& response) {
-                           if (!*alive) {
-                               return;
-                           }
-                           if (response.succeeded()) {
-                               outbox_->acknowledge(key);
-                           } else if (isRefusal(response)) {
-                               outbox_->refuse(key, response.status);
-                           } else {
-                               outbox_->retryLater(key, clock());
-                           }
-                       });
-    }
+    upload_->pump(*requests, requests->GetUrlEmpty(kSessionPath));
 }
 
 void AnalyticsManager::onAppPause(bool paused) {

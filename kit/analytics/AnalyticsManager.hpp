@@ -16,11 +16,14 @@
 namespace lf {
 
 class SessionOutbox;
+class SessionUpload;
 
 // The kit's analytics service. Keeps one record of the device and the game per app run and one
 // session at a time: opened at start and at every resume, closed at every pause and at quit. A
 // closed session goes into the outbox (a file in the data folder) and is sent to the games service
-// from there, retried until the service acknowledges it, also in later runs. In the session:
+// from there (SessionUpload), also in later runs, until the service acknowledges or refuses it.
+// Without a service address the analytics are off: sessions are neither kept nor sent, and an
+// outbox of an earlier configuration is left as it is. In the session:
 // the game records (opened and closed by the kit root's hooks), ad event counters and revenue
 // records (reported by the advertising controller), custom events, play time in game time, the
 // first frames' load time and the frame rates with and without a full-screen ad (unscaled time).
@@ -33,10 +36,11 @@ public:
     static constexpr std::string_view kMediationName = "HOUSEADS";
     static constexpr std::string_view kMmpName = "HOUSEMMP";
     static constexpr std::string_view kSubplatform = "Google";
-    // Sessions sent at once; the rest wait in the outbox.
-    static constexpr size_t kMaxSending = 4;
-    // How long the quit waits for the last sends before leaving them to the next run.
-    static constexpr std::chrono::milliseconds kQuitWait{2000};
+    // How long the quit waits for the last answers before leaving their sessions to the next run.
+    static constexpr std::chrono::milliseconds kQuitWait{500};
+    // Records kept per list of a session (games, each kind of ad revenue); a session that outgrows
+    // it reports its newest.
+    static constexpr size_t kMaxRecordsPerList = 500;
 
     AnalyticsManager();
     ~AnalyticsManager() override;
@@ -77,6 +81,8 @@ public:
 
     const AppData& appData() const { return _appData; }
     SessionOutbox& outbox() { return *outbox_; }
+    // A service address is set: sessions are kept in the outbox and sent.
+    bool keepsSessions() const { return keepsSessions_; }
 
 protected:
     void onCreate() override;
@@ -92,6 +98,7 @@ private:
     void CountFrame();
     void SendOutbox();
     void WaitForSends();
+    void BoundSession(SessionData& session);
     std::string NewGuid();
 
     bool _onStart = false;
@@ -113,9 +120,10 @@ private:
     NoAdsStatus noAds_;
     AdsStatus* adsStatus_ = nullptr;
     std::unique_ptr<SessionOutbox> outbox_;
+    std::unique_ptr<SessionUpload> upload_;
+    bool keepsSessions_ = false;
+    bool saidLong_ = false;
     std::mt19937_64 guidSource_;
-    // Callbacks of sends still in flight check this before touching the manager.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace lf

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/net/WebAddress.hpp"
 #include "engine/platform/Log.hpp"
+#include "kit/analytics/ServiceAddress.hpp"
 #include "kit/core/BKDataManager.hpp"
 #include "kit/core/BKManager.hpp"
 
@@ -21,13 +22,6 @@ std::string failureText(const WebResponse& response) {
 void RequestManager::onCreate() {
     registerIn(&BKManager::requestManager);
     facts_ = DeviceFacts::collect(kDeviceKeySalt);
-    std::string base = baseUrl();
-    if (!base.empty() && !WebAddress::isAllowed(base)) {
-        engine().log().error(std::string(kLogPrefix) +
-                             " The games service address must be https:// (http:// only "
-                             "to this machine); nothing is sent: " +
-                             base);
-    }
 }
 
 void RequestManager::onStart() {
@@ -50,8 +44,17 @@ std::string RequestManager::baseUrl() const {
 }
 
 bool RequestManager::canSend() const {
-    std::string base = baseUrl();
-    return !base.empty() && WebAddress::isAllowed(base);
+    BKManager* root = bkManager();
+    if (!root || !root->bkConfig || root->bkConfig->analyticsBaseUrl.empty()) {
+        return false;
+    }
+    // Asked every frame: the check runs again only when the address changes.
+    const std::string& base = root->bkConfig->analyticsBaseUrl;
+    if (base != checkedBase_) {
+        checkedBase_ = base;
+        baseAccepted_ = ServiceAddress::problem(base).empty();
+    }
+    return baseAccepted_;
 }
 
 std::string RequestManager::GetUrlEmpty(std::string_view path) const {

@@ -16,9 +16,9 @@ namespace lf {
 
 // The kit's web-request client: builds the games service's addresses from the configured base
 // address, sends requests through the engine's web client and, in its frame tick, hands at most
-// one finished request per frame to its callback. Refuses a base address that is neither https://
-// nor http:// to this machine. Knows the device and game values that every request carries; asks
-// the platform for the advertising identifier at start and stores a non-empty one.
+// one finished request per frame to its callback. Sends nothing to a base address that
+// ServiceAddress does not accept. Knows the device and game values that every request carries;
+// asks the platform for the advertising identifier at start and stores a non-empty one.
 class RequestManager : public BaseManager {
 public:
     static constexpr int VERSION = 6;
@@ -39,7 +39,7 @@ public:
 
     // The configured base address ("…/v"); empty when none is set.
     std::string baseUrl() const;
-    // A base address is set and allowed.
+    // A base address is set and ServiceAddress accepts it.
     bool canSend() const;
 
     std::string GetUrlEmpty(std::string_view path) const;
@@ -87,6 +87,8 @@ private:
 
     DeviceFacts facts_;
     std::vector<Pending> requests_;
+    mutable std::string checkedBase_;
+    mutable bool baseAccepted_ = false;
 };
 
 } // namespace lf

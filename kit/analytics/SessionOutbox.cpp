@@ -7,12 +7,37 @@
 
 #include "engine/platform/Log.hpp"
 #include "engine/storage/DataFolder.hpp"
+#include "kit/analytics/ReportShape.hpp"
 
 namespace lf {
 
 namespace {
+
+using Json = nlohmann::json;
+
 constexpr const char* kTag = "[Analytics Manager] ";
 constexpr double kJitter = 0.2;
+constexpr std::string_view kFileStart = R"({"version":1,"sessions":[)";
+constexpr std::string_view kFileEnd = "]}";
+
+std::string dump(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string entryText(const SessionOutbox::Entry& entry) {
+    return dump(Json{{"key", entry.key}, {"body", entry.body}});
+}
+
+// The fault of one item of the file's list, or empty for a session report of its own key.
+std::string entryFault(const Json& item) {
+    if (!item.is_object() || !item.contains("key") || !item["key"].is_string() || !item.contains("body") ||
+        !item["body"].is_string()) {
+        return "an entry without a key and a body";
+    }
+    return ReportShape::problem(item["body"].get_ref<const std::string&>(),
+                                item["key"].get_ref<const std::string&>());
+}
+
 } // namespace
 
 SessionOutbox::SessionOutbox(DataFolder& folder, Log& log, uint64_t jitterSeed)
@@ -21,30 +46,55 @@ SessionOutbox::SessionOutbox(DataFolder& folder, Log& log, uint64_t jitterSeed)
 void SessionOutbox::load() {
     entries_.clear();
     bytes_ = 0;
-    auto text = folder_.readText(kFileName);
-    if (!text) {
+    Json file;
+    Recovered read = folder_.readRecovering(
+        kFileName,
+        [&](std::span<const uint8_t> bytes) {
+            file = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+            return file.is_object() && file.contains("sessions") && file["sessions"].is_array();
+        },
+        kMaxFileBytes);
+    if (read.damaged) {
+        std::string what = "The session outbox " + folder_.path(kFileName).string() + " is damaged (" +
+                           read.reason + "); kept as " + std::string(kDamagedFileName) + " and ";
+        bool restored = read.source == Recovered::Source::Backup;
+        log_.notice(what + (restored
+                                ? "restored the previous generation from " + DataFolder::backupName(kFileName)
+                                : std::string("starting empty")));
+        if (!restored) {
+            return;
+        }
+    } else if (read.source == Recovered::Source::None) {
         return;
     }
-    nlohmann::json file = nlohmann::json::parse(*text, nullptr, false);
-    if (!file.is_object() || !file.contains("sessions") || !file["sessions"].is_array()) {
-        folder_.rename(kFileName, kDamagedFileName);
-        log_.error(std::string(kTag) + "The session outbox was damaged; set aside as " +
-                   std::string(kDamagedFileName));
-        return;
-    }
-    for (const auto& item : file["sessions"]) {
-        if (!item.is_object() || !item.contains("key") || !item["key"].is_string() ||
-            !item.contains("body") || !item["body"].is_string()) {
-            log_.error(std::string(kTag) + "Skipped a damaged entry of the session outbox");
+    size_t foreignCount = 0;
+    std::string firstFault;
+    for (const Json& item : file["sessions"]) {
+        if (std::string fault = entryFault(item); !fault.empty()) {
+            firstFault = foreignCount++ ? firstFault : fault;
             continue;
         }
         Entry entry;
         entry.key = item["key"].get<std::string>();
         entry.body = item["body"].get<std::string>();
-        bytes_ += entry.body.size();
+        entry.fileBytes = entryText(entry).size() + 1;
+        bytes_ += entry.fileBytes;
         entries_.push_back(std::move(entry));
     }
     trim();
+    if (foreignCount > 0) {
+        setAside(read.bytes, foreignCount, firstFault);
+        save();
+    }
+}
+
+void SessionOutbox::setAside(std::span<const uint8_t> file, size_t count, const std::string& firstFault) {
+    // The whole file as it was, for a person to look at; the outbox itself goes on without them.
+    folder_.writeAtomic(kForeignFileName, file);
+    log_.notice("The session outbox " + folder_.path(kFileName).string() + " held " + std::to_string(count) +
+                (count == 1 ? " entry" : " entries") + " that " + (count == 1 ? "is" : "are") +
+                " not a session report of this game (" + firstFault + "); kept aside in " +
+                std::string(kForeignFileName) + " and not sent");
 }
 
 bool SessionOutbox::add(std::string key, std::string body, double now) {
@@ -52,7 +102,13 @@ bool SessionOutbox::add(std::string key, std::string body, double now) {
     entry.key = std::move(key);
     entry.body = std::move(body);
     entry.dueAt = now;
-    bytes_ += entry.body.size();
+    entry.fileBytes = entryText(entry).size() + 1;
+    if (entry.fileBytes > kMaxBytes) {
+        log_.error(std::string(kTag) + "Session " + entry.key + " is too large to keep (" +
+                   std::to_string(entry.fileBytes) + " bytes); it is dropped");
+        return false;
+    }
+    bytes_ += entry.fileBytes;
     entries_.push_back(std::move(entry));
     trim();
     return save();
@@ -86,8 +142,8 @@ void SessionOutbox::refuse(std::string_view key, long status) {
         return;
     }
     remove(key);
-    log_.error(std::string(kTag) + "The games service refused session " + std::string(key) + " (HTTP " +
-               std::to_string(status) + "); it is dropped");
+    log_.notice(std::string(kTag) + "The games service refused session " + std::string(key) + " (HTTP " +
+                std::to_string(status) + "); it is dropped");
     save();
 }
 
@@ -99,6 +155,12 @@ void SessionOutbox::retryLater(std::string_view key, double now) {
     entry->sending = false;
     ++entry->failures;
     entry->dueAt = now + retryDelay(entry->failures);
+}
+
+void SessionOutbox::release(std::string_view key) {
+    if (Entry* entry = find(key)) {
+        entry->sending = false;
+    }
 }
 
 double SessionOutbox::retryDelay(int failures) {
@@ -120,28 +182,36 @@ SessionOutbox::Entry* SessionOutbox::find(std::string_view key) {
 void SessionOutbox::remove(std::string_view key) {
     auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
     if (found != entries_.end()) {
-        bytes_ -= found->body.size();
+        bytes_ -= found->fileBytes;
         entries_.erase(found);
     }
 }
 
 void SessionOutbox::trim() {
-    while (entries_.size() > 1 && (entries_.size() > kMaxEntries || bytes_ > kMaxBytes)) {
-        log_.error(std::string(kTag) + "The session outbox is full; dropped the oldest session " +
-                   entries_.front().key);
-        bytes_ -= entries_.front().body.size();
+    size_t dropped = 0;
+    std::string oldest;
+    while (!entries_.empty() && (entries_.size() > kMaxEntries || bytes_ > kMaxBytes)) {
+        if (dropped++ == 0) {
+            oldest = entries_.front().key;
+        }
+        bytes_ -= entries_.front().fileBytes;
         entries_.pop_front();
+    }
+    if (dropped > 0) {
+        log_.error(std::string(kTag) + "The session outbox is full; dropped the oldest session " + oldest +
+                   (dropped > 1 ? " and " + std::to_string(dropped - 1) + " after it" : std::string{}));
     }
 }
 
 bool SessionOutbox::save() {
-    nlohmann::json sessions = nlohmann::json::array();
-    for (const Entry& entry : entries_) {
-        sessions.push_back({{"key", entry.key}, {"body", entry.body}});
+    std::string text(kFileStart);
+    text.reserve(bytes_ + kFileStart.size() + kFileEnd.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        text += i ? "," : "";
+        text += entryText(entries_[i]);
     }
-    nlohmann::json file = {{"version", 1}, {"sessions", sessions}};
-    lastWriteOk_ =
-        folder_.writeAtomic(kFileName, file.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    text += kFileEnd;
+    lastWriteOk_ = folder_.writeAtomic(kFileName, text);
     if (!lastWriteOk_) {
         log_.error(std::string(kTag) + "Could not write the session outbox; sessions are kept in memory");
     }

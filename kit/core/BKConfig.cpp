@@ -6,6 +6,7 @@
 
 #include "engine/platform/Log.hpp"
 #include "engine/storage/DataFile.hpp"
+#include "kit/analytics/ServiceAddress.hpp"
 #include "kit/core/BKConfigReader.hpp"
 
 namespace lf {
@@ -37,6 +38,18 @@ BKLogCategories readLogCategories(const BKConfigReader& file, BKLogCategories fa
     return set;
 }
 
+// The games service's base address: one ServiceAddress refuses reads as none, so analytics are off
+// rather than sent where the service is not.
+std::string readServiceAddress(const BKConfigReader& file, const std::string& fallback) {
+    std::string address = file.text("analyticsBaseUrl", fallback, kAddressLength);
+    if (address == fallback || ServiceAddress::problem(address).empty()) {
+        return address;
+    }
+    file.report(ServiceAddress::refusal("analyticsBaseUrl", address) + "; using \"" + fallback +
+                "\": analytics are off");
+    return fallback;
+}
+
 } // namespace
 
 BKConfig BKConfig::fromJson(const json& j, std::string_view fileName, Log& log) {
@@ -63,7 +76,7 @@ BKConfig BKConfig::fromJson(const json& j, std::string_view fileName, Log& log) 
     c.MmpAttribution = file.flag("MmpAttribution", c.MmpAttribution);
     c.debugPassword =
         file.secret("debugPassword", c.debugPassword, kIdLength, "none: the debug window stays locked");
-    c.analyticsBaseUrl = file.text("analyticsBaseUrl", c.analyticsBaseUrl, kAddressLength);
+    c.analyticsBaseUrl = readServiceAddress(file, c.analyticsBaseUrl);
     c.privacyPolicyUrl = file.httpsAddress("privacyPolicyUrl", c.privacyPolicyUrl, kAddressLength);
     if (auto houseAds = file.object("houseAds")) {
         c.houseAds = HouseAdSettings::read(*houseAds);

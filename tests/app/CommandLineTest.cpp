@@ -82,6 +82,7 @@ TEST(CommandLineTest, RejectsWhatItDoesNotKnowNamingIt) {
         {{"extra"}, "extra"},
         {{"--analytics-url"}, "--analytics-url"},
         {{"--analytics-url", "http://games.example.net/v"}, "http://games"},
+        {{"--analytics-url", "http://127.0.0.1:9/api"}, "\"/v\""},
         {{"--show-ad", "banner@5"}, "banner@5"},
         {{"--show-ad", "rewarded"}, "rewarded"},
         {{"--show-ad", "rewarded@-2"}, "rewarded@-2"},

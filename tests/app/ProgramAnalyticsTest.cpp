@@ -52,5 +52,24 @@ TEST(ProgramAnalyticsTest, ASessionMadeOfflineIsDeliveredWithTheNextRunsOwnEachO
     EXPECT_TRUE(nlohmann::json::parse(after)["sessions"].empty());
 }
 
+// A folder where the outbox belongs is set aside like any damaged file and costs no save; without
+// an address it is not even looked at.
+TEST(ProgramAnalyticsTest, AFolderInPlaceOfTheOutboxIsSetAsideWithoutAFalseLostSave) {
+    for (bool withAddress : {true, false}) {
+        SCOPED_TRACE(withAddress);
+        auto dir = test::freshTempDir(withAddress ? "-address" : "-none");
+        std::filesystem::create_directories(dir / "analytics_outbox.json" / "inside");
+        test::TestHttpServer server;
+        std::vector<std::string> args = {"--headless", "--seconds", "1", "--data-dir", dir.string()};
+        if (withAddress) {
+            args.insert(args.end(), {"--analytics-url", server.baseUrl()});
+        }
+        EXPECT_EQ(runQuietly(args), 0);
+        EXPECT_EQ(std::filesystem::is_directory(dir / "analytics_outbox.json.damaged" / "inside"),
+                  withAddress);
+        EXPECT_EQ(server.received().size(), withAddress ? 1u : 0u);
+    }
+}
+
 } // namespace
 } // namespace lf

@@ -1,5 +1,6 @@
 #include "kit/analytics/AnalyticsManager.hpp"
 
+#include <map>
 #include <regex>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "engine/storage/DataFolder.hpp"
 #include "support/AnalyticsFixture.hpp"
 #include "support/ReservedPort.hpp"
+#include "support/SessionReports.hpp"
 
 namespace lf {
 namespace {
@@ -177,57 +179,118 @@ TEST_F(Analytics, ServerDownThenUpDeliversTheSessionOnceLater) {
     EXPECT_EQ(server->received().size(), 1u);
 }
 
-TEST_F(Analytics, AnswersDecideBetweenRetryAndDrop) {
+int linesWith(const Log& log, const std::string& part) {
+    int count = 0;
+    for (const LogEntry& e : log.entries()) {
+        count += e.text.find(part) != std::string::npos;
+    }
+    return count;
+}
+
+TEST_F(Analytics, OnlyAnAnswerThatTheReportCanNeverBeTakenDropsIt) {
     struct Case {
         int status;
         bool kept;
     };
-    for (Case c : {Case{500, true}, Case{503, true}, Case{408, true}, Case{429, true}, Case{400, false},
-                   Case{404, false}, Case{422, false}}) {
+    const Case cases[] = {{400, false}, {413, false}, {422, false}, {401, true}, {403, true}, {404, true},
+                          {408, true},  {429, true},  {500, true},  {503, true}, {410, true}};
+    for (Case c : cases) {
         SCOPED_TRACE(c.status);
         relaunch();
         server = std::make_unique<test::TestHttpServer>();
         config.analyticsBaseUrl = server->baseUrl();
-        server->answerWith({c.status});
+        server->answerWith({c.status, c.status});
         engine->dataFolder().remove(SessionOutbox::kFileName);
         launchAnalytics();
         engine->setPaused(true);
         ASSERT_TRUE(settle());
-        EXPECT_EQ(outbox().entries().size(), c.kept ? 1u : 0u);
+        std::string key = body(0)["session"]["key"];
         if (!c.kept) {
+            EXPECT_TRUE(outbox().entries().empty());
+            EXPECT_EQ(linesWith(engine->log(), "refused session " + key + " (HTTP " +
+                                                   std::to_string(c.status) + "); it is dropped"),
+                      1);
             continue;
         }
-        now += SessionOutbox::kMaxRetrySeconds;
-        ASSERT_TRUE(framesUntil([&] { return outbox().entries().empty(); }));
+        ASSERT_EQ(outbox().entries().size(), 1u);
+        // Twice the same answer, after a pause that has grown; then the service takes it.
+        for (size_t sent = 2; sent <= 3; ++sent) {
+            frames(5);
+            EXPECT_EQ(server->received().size(), sent - 1) << "sent again before its pause";
+            now += SessionOutbox::kMaxRetrySeconds;
+            ASSERT_TRUE(framesUntil(
+                [&] { return server->received().size() == sent && outbox().sendingCount() == 0; }));
+        }
+        EXPECT_TRUE(outbox().entries().empty());
         auto got = server->received();
-        ASSERT_EQ(got.size(), 2u);
-        EXPECT_EQ(got[0].body, got[1].body) << "the same session, recognisable by its key";
+        EXPECT_EQ(got[0].body, got[2].body) << "the same session, recognisable by its key";
+        EXPECT_EQ(linesWith(engine->log(), "answered HTTP " + std::to_string(c.status) + ";"), 1)
+            << "said once";
     }
 }
 
-TEST_F(Analytics, ASlowServerNeverHoldsTheFrameAndQuitLeavesTheSessionSafe) {
+TEST_F(Analytics, ARedirectIsNotFollowedAndStopsSendingUntilTheNextLaunch) {
+    server->answerWith({302});
+    launchAnalytics();
+    engine->setPaused(true);
+    ASSERT_TRUE(settle());
+    std::string key = body(0)["session"]["key"];
+    engine->setPaused(false);
+    frames(2);
+    engine->setPaused(true);
+    now += 10 * SessionOutbox::kMaxRetrySeconds;
+    frames(20);
+    EXPECT_EQ(server->received().size(), 1u);
+    EXPECT_EQ(outbox().entries().size(), 2u);
+    EXPECT_EQ(linesWith(engine->log(),
+                        "answered HTTP 302, a redirect, which is not followed; sessions are kept and "
+                        "nothing more is sent until the next launch"),
+              1);
+
+    relaunch();
+    launchAnalytics();
+    ASSERT_TRUE(framesUntil([&] { return outbox().entries().empty(); }));
+    std::multiset<std::string> keys;
+    for (const auto& r : server->received()) {
+        keys.insert(Json::parse(r.body)["session"]["key"].get<std::string>());
+    }
+    EXPECT_EQ(keys.count(key), 2u);
+    EXPECT_EQ(keys.size(), 3u) << "both kept sessions went";
+}
+
+TEST_F(Analytics, ASlowServerGetsOneRequestPerSessionAndAQuitLeavesTheRestToTheNextLaunch) {
     server->holdAnswers(true);
     launchAnalytics();
     engine->setPaused(true);
     ASSERT_TRUE(server->waitForRequests(1, std::chrono::seconds(10)));
+    now += 10 * SessionOutbox::kMaxRetrySeconds;
     frames(600);
     EXPECT_EQ(outbox().sendingCount(), 1u);
     engine->setPaused(false);
     frames(10);
-    // The quit waits a short while for the held answer, then leaves both sessions to the next run.
+    // The quit waits a short while for the held answers, then leaves both sessions to the next run.
     engine->quit();
     EXPECT_EQ(outbox().entries().size(), 2u);
+    ASSERT_TRUE(server->waitForRequests(2, std::chrono::seconds(10)));
+    std::map<std::string, int> sent;
+    for (const auto& r : server->received()) {
+        ++sent[Json::parse(r.body)["session"]["key"].get<std::string>()];
+    }
+    EXPECT_EQ(sent.size(), 2u) << "one request per session while its answer is awaited";
 
     server->holdAnswers(false);
     relaunch();
     launchAnalytics();
     ASSERT_TRUE(settle());
     EXPECT_TRUE(outbox().entries().empty());
-    std::set<std::string> keys;
+    now += 10 * SessionOutbox::kMaxRetrySeconds;
+    frames(20);
     for (const auto& r : server->received()) {
-        keys.insert(Json::parse(r.body)["session"]["key"].get<std::string>());
+        --sent[Json::parse(r.body)["session"]["key"].get<std::string>()];
     }
-    EXPECT_EQ(keys.size(), 2u);
+    for (const auto& [key, left] : sent) {
+        EXPECT_EQ(left, -1) << key << ": cut off once, sent again with its key once, then never";
+    }
 }
 
 TEST_F(Analytics, ADamagedOutboxIsSetAsideAndTheNewSessionStillGoes) {
@@ -240,16 +303,69 @@ TEST_F(Analytics, ADamagedOutboxIsSetAsideAndTheNewSessionStillGoes) {
     EXPECT_TRUE(outbox().entries().empty());
 }
 
-TEST_F(Analytics, AnAddressOtherThanHttpsOrThisMachineSendsNothingAndKeepsTheSession) {
-    config.analyticsBaseUrl = "http://games.example.net/v";
+TEST_F(Analytics, AForeignEntryOfTheOutboxIsNeverPosted) {
+    DataFolder(dataDir).writeAtomic(
+        SessionOutbox::kFileName,
+        std::string(R"({"version":1,"sessions":[{"key":"k","body":"{\"not\":\"a session\"}"}]})"));
     launchAnalytics();
-    EXPECT_TRUE(
-        engine->log().contains("[Toolbelt - Request] The games service address must be https:// (http:// "
-                               "only to this machine); nothing is sent: http://games.example.net/v"));
     engine->setPaused(true);
-    frames(5);
-    EXPECT_EQ(outbox().entries().size(), 1u);
-    EXPECT_EQ(outbox().sendingCount(), 0u);
+    ASSERT_TRUE(settle());
+    auto got = server->received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(body(0)["session"].is_object());
+    EXPECT_TRUE(engine->dataFolder().exists(SessionOutbox::kForeignFileName));
+}
+
+TEST_F(Analytics, ABaseAddressTheVersionCannotFollowTurnsAnalyticsOff) {
+    for (std::string url :
+         {server->baseUrl() + "/", server->baseUrl().substr(0, server->baseUrl().size() - 2) + "/api",
+          std::string("http://games.example.net/v")}) {
+        SCOPED_TRACE(url);
+        relaunch();
+        config.analyticsBaseUrl = url;
+        launchAnalytics();
+        EXPECT_EQ(linesWith(engine->log(), "[Analytics Manager] Analytics are off: analyticsBaseUrl \"" +
+                                               url + "\" is refused: "),
+                  1);
+        engine->setPaused(true);
+        frames(5);
+        EXPECT_TRUE(outbox().entries().empty());
+        EXPECT_FALSE(engine->dataFolder().exists(SessionOutbox::kFileName));
+    }
+    EXPECT_TRUE(server->received().empty());
+}
+
+TEST_F(Analytics, WithoutAnAddressNoSessionIsKeptAndAnEarlierOutboxWaitsUntouched) {
+    const std::string earlierKey = test::sessionKey(1);
+    {
+        DataFolder folder(dataDir);
+        Log log;
+        SessionOutbox(folder, log, 1).add(earlierKey, test::sessionReport(earlierKey), 0);
+    }
+    const std::string earlier = DataFolder(dataDir).readText(SessionOutbox::kFileName).value();
+    config.analyticsBaseUrl = "";
+    launchAnalytics();
+    for (int i = 0; i < 3; ++i) {
+        engine->setPaused(true);
+        frames(5);
+        engine->setPaused(false);
+        frames(5);
+    }
+    EXPECT_TRUE(outbox().entries().empty());
+    EXPECT_EQ(linesWith(engine->log(),
+                        "[Analytics Manager] Analytics are off: no games service address is set "
+                        "(analyticsBaseUrl); sessions are neither kept nor sent"),
+              1);
+    engine->quit();
+    EXPECT_EQ(engine->dataFolder().readText(SessionOutbox::kFileName).value_or(""), earlier);
+    EXPECT_FALSE(engine->dataFolder().exists(DataFolder::backupName(SessionOutbox::kFileName)));
+
+    relaunch();
+    config.analyticsBaseUrl = server->baseUrl();
+    launchAnalytics();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(server->received().size(), 1u);
+    EXPECT_EQ(body(0)["session"]["key"], earlierKey) << "the earlier session goes once an address is set";
 }
 
 TEST_F(Analytics, ALaterLaunchIsNotFirst) {

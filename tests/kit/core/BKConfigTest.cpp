@@ -169,6 +169,14 @@ TEST(BKConfigTest, RefusedMembersSayWhatWasFoundAndWhatIsUsed) {
          {"kit.json: houseAds.loadLatencySeconds -1 is outside 0 to 3600; using 1.5",
           "kit.json: houseAds.fillRte is not a member the kit reads; ignored"},
          [](const BKConfig& c) { EXPECT_EQ(c.houseAds.loadLatencySeconds, 1.5); }},
+        {R"({"analyticsBaseUrl": "https://games.example/api"})",
+         {R"(kit.json: analyticsBaseUrl "https://games.example/api" is refused: its path must end in "/v", )"
+          R"(which the API version follows (not "/api"); using "": analytics are off)"},
+         [](const BKConfig& c) { EXPECT_EQ(c.analyticsBaseUrl, ""); }},
+        {R"({"analyticsBaseUrl": "https://user:pw@games.example/v"})",
+         {R"(kit.json: analyticsBaseUrl is refused: it must not carry a user name or password; using "": )"
+          R"(analytics are off)"},
+         [](const BKConfig& c) { EXPECT_EQ(c.analyticsBaseUrl, ""); }},
         {R"({"privacyHost": "games.example"})",
          {"kit.json: privacyHost is not a member the kit reads; ignored"},
          [](const BKConfig&) {}},
