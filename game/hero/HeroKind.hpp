@@ -11,7 +11,11 @@ class HeroKind {
 public:
     constexpr explicit HeroKind(std::string_view dataName) : name_(dataName) {}
     constexpr std::string_view name() const { return name_; }
-    constexpr auto operator<=>(const HeroKind&) const = default;
+    // Spelled out: the browser build's standard library has no three-way comparison of views yet.
+    constexpr bool operator==(const HeroKind& other) const { return name_ == other.name_; }
+    constexpr std::strong_ordering operator<=>(const HeroKind& other) const {
+        return name_.compare(other.name_) <=> 0;
+    }
 
     // The shipped kinds, for code and tests that name one; a new kind needs no constant here.
     static const HeroKind Smasher;

@@ -85,7 +85,7 @@ private:
     void showSwitchTexts();
 
     float transitionDuration = 0.1f;
-    bool playButtonSound = false;
+    [[maybe_unused]] bool playButtonSound = false;
     std::vector<bool> switchOn_;
     size_t languageListener_ = 0;
 };

@@ -13,7 +13,6 @@ namespace lf {
 namespace {
 
 constexpr int kNoFill = 204;
-constexpr int kNotReady = -24;
 constexpr int kDisplayFailed = -23;
 constexpr int kNotInitialised = -5;
 constexpr const char* kNetworkName = "House";
