@@ -1,17 +1,15 @@
-# The browser build of lanternfall: one page (our shell), its script, the module and the data the
-# game reads from its own file system (the designers' files, the kit's resources and two fonts).
+# The browser build of lanternfall: its script, the module and the data the game reads from its own
+# file system (the designers' files, the kit's resources and two fonts). The page around them, its
+# icons, manifest and service worker are put together by app/web/assemble.py (scripts/web).
 set(LF_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(LF_FONT_DIR /usr/share/fonts/truetype/dejavu)
-set_target_properties(lanternfall PROPERTIES SUFFIX ".html")
-set_property(TARGET lanternfall APPEND PROPERTY LINK_DEPENDS ${LF_WEB_DIR}/shell.html ${LF_WEB_DIR}/pre.js)
+set_target_properties(lanternfall PROPERTIES SUFFIX ".js")
+set_property(TARGET lanternfall APPEND PROPERTY LINK_DEPENDS ${LF_WEB_DIR}/pre.js)
 target_link_options(lanternfall PRIVATE
-    "--shell-file=${LF_WEB_DIR}/shell.html"
     "--pre-js=${LF_WEB_DIR}/pre.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/content/data@/content/data"
     -lidbfs.js
     -sENVIRONMENT=web
-    # Its HTML minifier step is broken in this emscripten; the page is small anyway.
-    -sMINIFY_HTML=0
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
     -sMIN_WEBGL_VERSION=1

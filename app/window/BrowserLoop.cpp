@@ -22,6 +22,7 @@ struct LoopState {
     FrameGate gate;
     int diskSyncs = 0;
     long hiddenTimer = 0;
+    bool started = false;
 };
 
 // The saved-data folder goes to IndexedDB whenever the game has synced it since the last time.
@@ -83,6 +84,15 @@ void iterate(void* data) {
         BrowserLoop::syncSaves();
         return;
     }
+    if (!state->started) {
+        state->started = true;
+        // The page's loading cover stays up until the game has drawn its first frame.
+        EM_ASM({
+            if (Module.onGameStarted) {
+                Module.onGameStarted();
+            }
+        });
+    }
     carrySyncs(*state);
 }
 
@@ -90,7 +100,7 @@ void iterate(void* data) {
 
 void BrowserLoop::start(Hooks hooks) {
     // Lives as long as the page; the browser holds the only way back to it.
-    auto* state = new LoopState{std::move(hooks), {}, 0, 0};
+    auto* state = new LoopState{std::move(hooks), {}, 0, 0, false};
     state->diskSyncs = state->hooks.diskSyncs();
     SDL_SetEventFilter(visibilityFilter, state);
     emscripten_set_main_loop_arg(iterate, state, 0, false);

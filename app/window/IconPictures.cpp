@@ -164,14 +164,15 @@ const std::map<std::string, std::function<Layers()>>& library() {
     return kIcons;
 }
 
-// The colour of one pixel: the top layer of each subsample, averaged with straight alpha.
-uint32_t pixel(const Layers& layers, int x, int y) {
+// The colour of one pixel of a size-wide square: the top layer of each subsample, averaged with
+// straight alpha.
+uint32_t pixel(const Layers& layers, int x, int y, int size) {
     float r = 0, g = 0, b = 0;
     int covered = 0;
     for (int sy = 0; sy < kSubsamples; ++sy) {
         for (int sx = 0; sx < kSubsamples; ++sx) {
-            Point p{(static_cast<float>(x) + (sx + 0.5f) / kSubsamples) / IconPictures::kSize,
-                    (static_cast<float>(y) + (sy + 0.5f) / kSubsamples) / IconPictures::kSize};
+            Point p{(static_cast<float>(x) + (sx + 0.5f) / kSubsamples) / static_cast<float>(size),
+                    (static_cast<float>(y) + (sy + 0.5f) / kSubsamples) / static_cast<float>(size)};
             auto top =
                 std::find_if(layers.rbegin(), layers.rend(), [&](const Layer& l) { return l.inside(p); });
             if (top == layers.rend()) {
@@ -197,16 +198,43 @@ bool IconPictures::isIcon(const std::string& spriteName) {
     return library().count(spriteName) != 0;
 }
 
-std::optional<std::vector<uint32_t>> IconPictures::draw(const std::string& spriteName) {
+std::optional<std::vector<uint32_t>> IconPictures::draw(const std::string& spriteName, int size) {
     auto it = library().find(spriteName);
-    if (it == library().end()) {
+    if (it == library().end() || size < 1) {
         return std::nullopt;
     }
     Layers layers = it->second();
-    std::vector<uint32_t> pixels(static_cast<size_t>(kSize) * kSize);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            pixels[static_cast<size_t>(y) * kSize + x] = pixel(layers, x, y);
+    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            pixels[static_cast<size_t>(y) * size + x] = pixel(layers, x, y, size);
+        }
+    }
+    return pixels;
+}
+
+std::optional<std::vector<uint32_t>> IconPictures::drawOnSquare(const std::string& spriteName, int size,
+                                                                uint32_t groundRgb, float share) {
+    if (size < 1) {
+        return std::nullopt;
+    }
+    int inner = std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * share)), 1, size);
+    auto icon = draw(spriteName, inner);
+    if (!icon) {
+        return std::nullopt;
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, 0xFF000000u | (groundRgb & 0xFFFFFFu));
+    int offset = (size - inner) / 2;
+    for (int y = 0; y < inner; ++y) {
+        for (int x = 0; x < inner; ++x) {
+            uint32_t top = (*icon)[static_cast<size_t>(y) * inner + x];
+            uint32_t& under = pixels[static_cast<size_t>(y + offset) * size + x + offset];
+            uint32_t alpha = top >> 24;
+            auto mix = [alpha](uint32_t a, uint32_t b, int shift) {
+                uint32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+                return ((ca * alpha + cb * (255 - alpha) + 127) / 255) << shift;
+            };
+            under = 0xFF000000u | mix(top, under, 16) | mix(top, under, 8) | mix(top, under, 0);
         }
     }
     return pixels;

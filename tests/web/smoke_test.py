@@ -3,17 +3,21 @@
 
 usage: tests/web/smoke_test.py BUILD_DIR [--screenshot FILE]
 
-Serves BUILD_DIR (the output of scripts/web) on a loopback port, opens it in Debian's Chromium
-(headless, WebGL through SwiftShader, a portrait phone screen with touch), waits for the stage,
-checks a screenshot that is not blank, taps the battlefield (touch) and ENEMIES (mouse), sees the
-tap reach the page's vibration service and the coin label change, hides the page as a phone does
-when the player leaves, sees the session report arrive once at a stand-in of the games service on
-another loopback port (scripts/collect, named in the page's address; from a page the service
-worker controls, when the build has one), reloads, and sees the same stage, coins and levels and
-no second copy of the report; then taps DATA PRIVACY in the kit's panel and sees the privacy page
-open in a new tab (no address but the loopback server resolves). Any console error or uncaught
-exception fails the test. Speaks the
-protocol over Chromium's pipe (--remote-debugging-pipe): no debugging port is opened.
+Serves BUILD_DIR (the output of scripts/web) on a loopback port with scripts/web-serve, opens it in
+Debian's Chromium (headless, WebGL through SwiftShader, a portrait phone screen with touch) over a
+slowed network, and checks: the loading bar only grows, counts every byte and is full only once the
+game has drawn its first frame; the first visit sends less than 1.5 MB; the stage is drawn (a
+screenshot that is not blank); a touch on the battlefield reaches the page's vibration service and
+a click on ENEMIES changes the coins;
+the page is installable (Chromium's installability errors are empty) and its service worker
+controls it; tapping DATA PRIVACY in the kit's panel opens the privacy page in a new tab (no
+address but the loopback server resolves). Then it hides the page as a phone does when the player
+leaves and sees the session report arrive once at a stand-in of the games service on another
+loopback port (scripts/collect, named in the page's address), stops the server and reloads: the
+game starts from the worker's copy with the same stage, coins and levels and plays on, and the
+service has received no second copy of the report. Any console error or uncaught exception fails
+the test. Speaks the protocol over Chromium's pipe (--remote-debugging-pipe): no debugging port is
+opened.
 """
 import argparse
 import json
@@ -32,6 +36,23 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 SCREEN = {"width": 405, "height": 720}
+# The first visit's network: about 8 Mbit/s with a short delay, slow enough to watch the bar move.
+SLOW_NETWORK = {"offline": False, "latency": 40, "downloadThroughput": 1_000_000, "uploadThroughput": 250_000}
+FAST_NETWORK = {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
+MOST_SENT = 1_500_000
+# Records every change of the loading bar with whether the game has run a frame by then.
+BAR_RECORDER = """
+window.lanternfallBar = [];
+new MutationObserver(function () {
+  var bar = document.getElementById('bar');
+  if (!bar) { return; }
+  var probe = window.Module && Module.lanternfall;
+  var entry = {stage: bar.getAttribute('data-stage'), value: Number(bar.getAttribute('aria-valuenow')),
+               started: !!probe && probe.state().gameSeconds > 0};
+  var last = lanternfallBar[lanternfallBar.length - 1];
+  if (!last || last.stage !== entry.stage || last.value !== entry.value) { lanternfallBar.push(entry); }
+}).observe(document, {subtree: true, attributes: true, attributeFilter: ['aria-valuenow', 'data-stage']});
+"""
 
 
 class Failure(Exception):
@@ -148,9 +169,11 @@ class Page:
         target = tools.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         self.session = tools.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         self.problems = []
+        # What the network carried for this page: request id -> [url, bytes on the wire, encoding].
+        self.sent = {}
         # Addresses of the tabs the page opened.
         self.opened = []
-        for domain in ("Page", "Runtime", "Log"):
+        for domain in ("Page", "Runtime", "Log", "Network"):
             self.call(f"{domain}.enable")
         self.call(
             "Emulation.setDeviceMetricsOverride",
@@ -180,6 +203,13 @@ class Page:
                 details = params.get("exceptionDetails", {})
                 text = details.get("exception", {}).get("description") or details.get("text", "")
                 self.problems.append("uncaught exception: " + text)
+            elif method == "Network.responseReceived":
+                response = params["response"]
+                headers = {k.lower(): v for k, v in response.get("headers", {}).items()}
+                entry = self.sent.setdefault(params["requestId"], [None, 0, None])
+                entry[0], entry[2] = response["url"], headers.get("content-encoding")
+            elif method == "Network.loadingFinished":
+                self.sent.setdefault(params["requestId"], [None, 0, None])[1] = params["encodedDataLength"]
             elif method == "Log.entryAdded" and params.get("entry", {}).get("level") == "error":
                 entry = params["entry"]
                 self.problems.append(f"browser error: {entry.get('text')} {entry.get('url', '')}".strip())
@@ -189,8 +219,10 @@ class Page:
         if self.problems:
             raise Failure("the page reported:\n  " + "\n  ".join(self.problems))
 
-    def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+    def evaluate(self, expression, wait=False):
+        result = self.call(
+            "Runtime.evaluate", {"expression": expression, "returnByValue": True, "awaitPromise": wait}
+        )
         if "exceptionDetails" in result:
             raise Failure(f"evaluating {expression}: {result['exceptionDetails'].get('text')}")
         return result["result"].get("value")
@@ -354,6 +386,12 @@ class Collector:
         self.process.wait()
 
 
+def stop(server):
+    if server.poll() is None:
+        server.terminate()
+        server.wait()
+
+
 def hide_page(page):
     """What the browser tells a page when the player switches away; the game saves at this point."""
     page.evaluate(
@@ -361,6 +399,79 @@ def hide_page(page):
         "Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
         "document.dispatchEvent(new Event('visibilitychange'));"
     )
+
+
+def check_loading_bar(page):
+    """The bar only grows, fills its download share with every byte, and is full once the game runs."""
+    steps = page.evaluate("window.lanternfallBar")
+    if not steps:
+        raise Failure("the loading bar never moved")
+    named = [f"{s['stage']} {s['value']}{' (game running)' if s['started'] else ''}" for s in steps]
+    shown = ", ".join(named if len(named) <= 12 else named[:5] + ["..."] + named[-5:])
+    values = [s["value"] for s in steps]
+    if values != sorted(values):
+        raise Failure(f"the loading bar went back: {shown}")
+    downloading = [s["value"] for s in steps if s["stage"] == "downloading"]
+    if not downloading or min(downloading) >= 90 or max(downloading) < 89:
+        raise Failure(f"the bar did not count the download from start to end: {shown}")
+    stages = [s["stage"] for s in steps]
+    if stages[-1] != "running" or "starting" not in stages or stages.index("starting") < len(downloading):
+        raise Failure(f"the stages were not downloading, starting, running: {shown}")
+    early = [s for s in steps if s["value"] >= 100 and not s["started"]]
+    if early or any(s["started"] for s in steps[:-1]) or not steps[-1]["started"] or steps[-1]["value"] != 100:
+        raise Failure(f"the bar was not full exactly when the game started: {shown}")
+    return len(steps), max(downloading)
+
+
+def check_sent(page):
+    """What the first visit carried, packed: under MOST_SENT, the module compressed."""
+    page.collect()
+    total = sum(size for _, size, _ in page.sent.values())
+    module = [(url, size, coding) for url, size, coding in page.sent.values() if url and url.endswith(".wasm")]
+    if not module or not module[0][2]:
+        raise Failure(f"the module came without compression: {module}")
+    if total >= MOST_SENT:
+        listing = "\n  ".join(f"{url}: {size} bytes ({coding})" for url, size, coding in page.sent.values())
+        raise Failure(f"the first visit sent {total} bytes, {MOST_SENT} at most:\n  {listing}")
+    return total, module[0][2]
+
+
+def play(page):
+    before = page.state()
+    page.touch(page.where("BoostButton"))
+    page.click(page.where("EnemyLevelButton"))
+    bought = page.wait_for(
+        "the coin label to change after ENEMIES",
+        lambda: (lambda s: s if s["coinLabel"] != before["coinLabel"] else None)(page.state()),
+        timeout=30,
+    )
+    if bought["enemyLevel"] <= before["enemyLevel"]:
+        raise Failure(f"ENEMIES did not buy a level: {before} -> {bought}")
+    print(f"coins {before['coinLabel']} -> {bought['coinLabel']}, enemy level {bought['enemyLevel']}")
+    vibrations = page.evaluate("window.lanternfallVibrations")
+    if not vibrations:
+        raise Failure("the boost tap did not vibrate through navigator.vibrate")
+    print(f"the boost tap vibrated: navigator.vibrate({vibrations[0]})")
+    earned = page.wait_for(
+        "the first hits to pay coins",
+        lambda: (lambda s: s if s["coins"] > bought["coins"] else None)(page.state()),
+        timeout=90,
+    )
+    print(f"hits paid: coins {earned['coinLabel']}")
+
+
+def check_installable(page):
+    page.wait_for(
+        "the service worker to control the page",
+        lambda: page.evaluate("!!(navigator.serviceWorker && navigator.serviceWorker.controller)"),
+        timeout=120,
+    )
+    errors = page.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
+    if errors:
+        raise Failure(f"the page is not installable: {errors}")
+    manifest = page.call("Page.getAppManifest")
+    if manifest.get("errors"):
+        raise Failure(f"the manifest has errors: {manifest['errors']}")
 
 
 def open_privacy_page(page):
@@ -394,6 +505,31 @@ def open_privacy_page(page):
     return tab["url"]
 
 
+def reload_offline(page, server, collector):
+    """Leaves the page (the game saves and sends its session), takes the server away and reloads:
+    the worker's copy plays. Returns the session lines the service printed meanwhile."""
+    hide_page(page)
+    time.sleep(0.5)
+    kept = page.state()
+    deadline = time.monotonic() + 20
+    while not [line for line in collector.reports(0.2) if line.startswith("session ")]:
+        if time.monotonic() > deadline:
+            raise Failure(f"no session report reached the service after the page was hidden: {collector.seen}")
+    sessions = [line for line in collector.seen if line.startswith("session ")]
+    print(f"hidden: {sessions[0]}")
+    time.sleep(1.5)
+    stop(server)
+    page.evaluate("window.lanternfallBeforeReload = true")
+    page.call("Page.reload", {"ignoreCache": False})
+    back = page.wait_for_stage()
+    for key in ("stage", "coins", "enemyLevel", "attackLevel", "heroLevel"):
+        if back[key] != kept[key]:
+            raise Failure(f"after the offline reload {key} is {back[key]}, before it was {kept[key]}")
+    page.wait_for("the game to play on", lambda: page.state()["gameSeconds"] >= back["gameSeconds"] + 2.0)
+    print(f"offline reload: stage {back['stage']}, coins {back['coins']}, enemy level {back['enemyLevel']}, plays on")
+    return sessions
+
+
 def run(build_dir, screenshot):
     if not os.path.isfile(os.path.join(build_dir, "index.html")):
         raise Failure(f"no {build_dir}/index.html (run scripts/web)")
@@ -403,20 +539,27 @@ def run(build_dir, screenshot):
     tools = DevTools(find_chromium(), profile)
     try:
         page = Page(tools)
+        page.call("Page.addScriptToEvaluateOnNewDocument", {"source": BAR_RECORDER})
         # The page's vibration service, recorded: a boost tap must reach it.
         page.call(
             "Page.addScriptToEvaluateOnNewDocument",
             {"source": "window.lanternfallVibrations = [];"
                        "navigator.vibrate = function (ms) { window.lanternfallVibrations.push(ms); return true; };"},
         )
+        page.call("Network.emulateNetworkConditions", SLOW_NETWORK)
         url = f"http://{address}/?analytics-url={urllib.parse.quote(collector.url, safe='')}"
         page.call("Page.navigate", {"url": url})
         first = page.wait_for_stage()
+        steps, downloaded = check_loading_bar(page)
+        sent, coding = check_sent(page)
+        print(f"loading bar: {steps} steps, downloading to {downloaded} %, full when the game started")
+        print(f"first visit sent {sent / 1e6:.2f} MB (module as {coding})")
+        page.call("Network.emulateNetworkConditions", FAST_NETWORK)
         page.wait_for("the first frames", lambda: page.state()["gameSeconds"] >= first["gameSeconds"] + 1.0)
         page.wait_for(
             "the versus screen to close",
             lambda: page.evaluate("Module.lanternfall.where('VersusPanel') === null"),
-            timeout=30,
+            timeout=60,
         )
         png = __import__("base64").b64decode(page.call("Page.captureScreenshot", {"format": "png"})["data"])
         colours, lit = check_picture(png)
@@ -425,53 +568,11 @@ def run(build_dir, screenshot):
                 out.write(png)
         print(f"stage {first['stage']} drawn ({colours} colours, {lit}% of the screen lit)")
 
-        before = page.state()
-        page.touch(page.where("BoostButton"))
-        page.click(page.where("EnemyLevelButton"))
-        bought = page.wait_for(
-            "the coin label to change after ENEMIES",
-            lambda: (lambda s: s if s["coinLabel"] != before["coinLabel"] else None)(page.state()),
-            timeout=20,
-        )
-        if bought["enemyLevel"] <= before["enemyLevel"]:
-            raise Failure(f"ENEMIES did not buy a level: {before} -> {bought}")
-        print(f"coins {before['coinLabel']} -> {bought['coinLabel']}, enemy level {bought['enemyLevel']}")
-        vibrations = page.evaluate("window.lanternfallVibrations")
-        if not vibrations:
-            raise Failure("the boost tap did not vibrate through navigator.vibrate")
-        print(f"the boost tap vibrated: navigator.vibrate({vibrations[0]})")
-        earned = page.wait_for(
-            "the first hits to pay coins",
-            lambda: (lambda s: s if s["coins"] > bought["coins"] else None)(page.state()),
-            timeout=60,
-        )
-        print(f"hits paid: coins {earned['coinLabel']}")
-
-        if os.path.isfile(os.path.join(build_dir, "sw.js")):
-            page.wait_for(
-                "the service worker to control the page",
-                lambda: page.evaluate("!!(navigator.serviceWorker && navigator.serviceWorker.controller)"),
-                timeout=30,
-            )
-            print("the service worker controls the page")
-        hide_page(page)
-        time.sleep(0.5)
-        kept = page.state()
-        deadline = time.monotonic() + 20
-        while not [line for line in collector.reports(0.2) if line.startswith("session ")]:
-            if time.monotonic() > deadline:
-                raise Failure(f"no session report reached the service after the page was hidden: {collector.seen}")
-        sessions = [line for line in collector.seen if line.startswith("session ")]
-        print(f"hidden: {sessions[0]}")
-        time.sleep(1.5)
-        page.evaluate("window.lanternfallBeforeReload = true")
-        page.call("Page.reload", {"ignoreCache": True})
-        back = page.wait_for_stage()
-        for key in ("stage", "coins", "enemyLevel", "attackLevel", "heroLevel"):
-            if back[key] != kept[key]:
-                raise Failure(f"after the reload {key} is {back[key]}, before it was {kept[key]}")
-        print(f"after the reload: stage {back['stage']}, coins {back['coins']}, enemy level {back['enemyLevel']}")
+        play(page)
+        check_installable(page)
+        print("installable: no installability errors, the service worker controls the page")
         print(f"DATA PRIVACY opened a new tab at {open_privacy_page(page)}")
+        sessions = reload_offline(page, server, collector)
         time.sleep(1)
         page.check()
         # The privacy page's tab hides the game's page too, which sends that page's own session.
@@ -481,8 +582,7 @@ def run(build_dir, screenshot):
             raise Failure(f"the service should have received the hidden page's session once: {lines}")
     finally:
         tools.close()
-        server.terminate()
-        server.wait()
+        stop(server)
         collector.stop()
         shutil.rmtree(profile, ignore_errors=True)
 

@@ -49,5 +49,37 @@ TEST(IconPicturesTest, EdgesAreSmoothedAndOtherNamesAreNoIcons) {
     }
 }
 
+TEST(IconPicturesTest, TheGameIconIsDrawnAtAnySizeAndOnAFullSquare) {
+    auto small = IconPictures::draw(IconPictures::kGameIcon, 32);
+    auto large = IconPictures::draw(IconPictures::kGameIcon, 512);
+    ASSERT_TRUE(small && large);
+    ASSERT_EQ(small->size(), 32u * 32u);
+    ASSERT_EQ(large->size(), 512u * 512u);
+    // The same picture at both sizes: the centres match, the corners stay clear.
+    EXPECT_EQ((*small)[16 * 32 + 16], (*large)[256 * 512 + 256]);
+    EXPECT_EQ((*large)[0] >> 24, 0u);
+
+    uint32_t ground = 0xFF000000u | IconPictures::kGameIconGround;
+    auto square =
+        IconPictures::drawOnSquare(IconPictures::kGameIcon, 200, IconPictures::kGameIconGround, 0.5f);
+    ASSERT_TRUE(square);
+    ASSERT_EQ(square->size(), 200u * 200u);
+    for (uint32_t p : *square) {
+        ASSERT_EQ(p >> 24, 0xFFu) << "a full square has no see-through pixel";
+    }
+    EXPECT_EQ((*square)[0], ground);
+    EXPECT_EQ((*square)[200 * 200 - 1], ground);
+    // The icon, shrunk to half the side, sits in the middle: a quarter in, the ground shows.
+    EXPECT_EQ((*square)[45 * 200 + 45], ground);
+    EXPECT_EQ((*square)[100 * 200 + 100],
+              0xFF000000u | (*IconPictures::draw(IconPictures::kGameIcon, 100))[50 * 100 + 50]);
+
+    for (int size : {0, -4}) {
+        EXPECT_FALSE(IconPictures::draw(IconPictures::kGameIcon, size)) << size;
+        EXPECT_FALSE(IconPictures::drawOnSquare(IconPictures::kGameIcon, size, 0, 0.8f)) << size;
+    }
+    EXPECT_FALSE(IconPictures::drawOnSquare("icon:", 64, 0, 0.8f));
+}
+
 } // namespace
 } // namespace lf
