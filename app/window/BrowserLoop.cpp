@@ -23,6 +23,7 @@ struct LoopState {
     int diskSyncs = 0;
     long hiddenTimer = 0;
     bool started = false;
+    bool turned = false;
 };
 
 // The saved-data folder goes to IndexedDB whenever the game has synced it since the last time.
@@ -71,8 +72,18 @@ int visibilityFilter(void* data, SDL_Event* event) {
     return 0;
 }
 
+// The page shows its "turn your phone" picture while a touch screen is wider than tall; the game
+// holds meanwhile. A desktop window of any shape plays on.
+bool pageTurned() {
+    return EM_ASM_INT({ return Module.isTurned && Module.isTurned() ? 1 : 0; }) != 0;
+}
+
 void iterate(void* data) {
     auto* state = static_cast<LoopState*>(data);
+    if (bool turned = pageTurned(); turned != state->turned) {
+        state->turned = turned;
+        state->hooks.turned(turned);
+    }
     double now = nowSeconds();
     if (!state->gate.due(now, state->hooks.frameRate())) {
         return;
@@ -100,7 +111,7 @@ void iterate(void* data) {
 
 void BrowserLoop::start(Hooks hooks) {
     // Lives as long as the page; the browser holds the only way back to it.
-    auto* state = new LoopState{std::move(hooks), {}, 0, 0, false};
+    auto* state = new LoopState{std::move(hooks), {}, 0, 0, false, false};
     state->diskSyncs = state->hooks.diskSyncs();
     SDL_SetEventFilter(visibilityFilter, state);
     emscripten_set_main_loop_arg(iterate, state, 0, false);

@@ -22,6 +22,8 @@ public:
         // While the page is hidden, a few times a second (as often as the browser lets a hidden
         // page's timers run): what must go on without frames, such as web requests' answers.
         std::function<void()> whileHidden;
+        // A phone was turned on its side (true) or upright again, as the page tells.
+        std::function<void(bool turned)> turned;
         // After the last step.
         std::function<void()> ended;
     };

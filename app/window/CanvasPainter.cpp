@@ -134,7 +134,7 @@ void CanvasPainter::paintObject(GameObject& object, const Letterbox& letterbox) 
     }
 }
 
-void CanvasPainter::paintGraphic(Graphic& graphic, const Rect& pixels, const RectTransform& rt,
+void CanvasPainter::paintGraphic(Graphic& graphic, Rect pixels, const RectTransform& rt,
                                  const Letterbox& letterbox) {
     Color color = tinted(graphic);
     if (color.a <= 0) {
@@ -143,13 +143,28 @@ void CanvasPainter::paintGraphic(Graphic& graphic, const Rect& pixels, const Rec
     Vec2 scale = rt.worldScale();
     if (auto* text = dynamic_cast<Text*>(&graphic)) {
         paintText(*text, pixels, letterbox.scale() * std::fabs(scale.y), color);
-    } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
+        return;
+    }
+    // A background laid edge to edge (a page, a dimmed overlay, the top bar, the banner) fills the
+    // bands beyond the frame on the sides it touches; everything else stays inside.
+    Letterbox::Sides sides = letterbox.edgesOf(rt.worldRect());
+    Rect frame = clip_;
+    if (sides.any()) {
+        pixels = letterbox.extend(pixels, sides);
+        clip_ = letterbox.extend(clip_, sides);
+        batch_.setClip(clip_);
+    }
+    if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
         paintRawImage(*raw, pixels, color);
     } else if (auto* image = dynamic_cast<Image*>(&graphic)) {
         paintImage(*image, pixels, letterbox.scale() * std::min(std::fabs(scale.x), std::fabs(scale.y)),
                    color);
     } else {
         batch_.rect(pixels, color);
+    }
+    if (sides.any()) {
+        clip_ = frame;
+        batch_.setClip(clip_);
     }
 }
 

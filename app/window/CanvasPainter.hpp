@@ -39,8 +39,7 @@ public:
 
 private:
     void paintObject(GameObject& object, const Letterbox& letterbox);
-    void paintGraphic(Graphic& graphic, const Rect& pixels, const RectTransform& rt,
-                      const Letterbox& letterbox);
+    void paintGraphic(Graphic& graphic, Rect pixels, const RectTransform& rt, const Letterbox& letterbox);
     void paintImage(const Image& image, const Rect& pixels, float unitScale, Color color);
     void paintRawImage(const RawImage& image, const Rect& pixels, Color color);
     void paintText(const Text& text, const Rect& pixels, float pixelScale, Color color);

@@ -172,6 +172,7 @@ void GameWindow::runInBrowser(Engine& engine, const WindowOptions& options, SdlA
         applySignal(hidden ? WindowSignal::Hidden : WindowSignal::Shown, engine);
     };
     hooks.whileHidden = [&engine] { engine.tickPaused(); };
+    hooks.turned = [this, &engine](bool turned) { setHeld(turned, engine); };
     hooks.ended = [this, &engine, ended = std::move(ended)] {
         end(engine);
         ended();
@@ -201,7 +202,7 @@ bool GameWindow::step(Engine& engine, bool waitWhilePaused) {
     if (!pumpEvents(engine, waitWhilePaused) || (options_->quitAsked && options_->quitAsked())) {
         return false;
     }
-    if (paused_) {
+    if (paused_ || held_) {
         if (std::exchange(redraw_, false)) {
             present(engine);
         }
@@ -282,11 +283,26 @@ void GameWindow::updatePause(Engine& engine) {
     }
     engine.setPaused(paused_);
     if (audio_) {
-        audio_->setDevicePaused(paused_);
+        audio_->setDevicePaused(paused_ || held_);
     }
     if (!paused_) {
         // The time spent paused is not game time: the next frame starts the clock afresh.
         lastFrame_ = deadline_ = Clock::now();
+    }
+}
+
+void GameWindow::setHeld(bool held, Engine& engine) {
+    if (held == held_) {
+        return;
+    }
+    held_ = held;
+    if (held_) {
+        translator_.releaseAll(engine.input());
+    } else {
+        lastFrame_ = deadline_ = Clock::now();
+    }
+    if (audio_) {
+        audio_->setDevicePaused(paused_ || held_);
     }
 }
 

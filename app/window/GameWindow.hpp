@@ -62,6 +62,7 @@ private:
     bool pumpEvents(Engine& engine, bool waitWhilePaused);
     void applySignal(WindowSignal signal, Engine& engine);
     void updatePause(Engine& engine);
+    void setHeld(bool held, Engine& engine);
     void present(Engine& engine);
     void pace(Engine& engine);
     // Adds the frame just drawn to the --draw-stats period, logging it when it is over.
@@ -77,6 +78,9 @@ private:
     bool hidden_ = false;
     bool focused_ = true;
     bool paused_ = false;
+    // A phone turned on its side: the game's frames hold until it is upright again, without
+    // telling the app it paused.
+    bool held_ = false;
     bool quit_ = false;
     bool redraw_ = false;
     bool pauseWhenUnfocused_ = true;

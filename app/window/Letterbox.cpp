@@ -32,6 +32,29 @@ Rect Letterbox::toPixels(const Rect& canvas) const {
     return {topLeft, bottomRight};
 }
 
+Letterbox::Sides Letterbox::edgesOf(const Rect& canvas) const {
+    // Half a canvas unit: layouts place edge-to-edge backgrounds exactly, animations rarely stop there.
+    constexpr float kHair = 0.5f;
+    auto on = [](float a, float b) { return std::fabs(a - b) <= kHair; };
+    return {on(canvas.min.x, 0), on(canvas.max.x, units_.x), on(canvas.max.y, units_.y), on(canvas.min.y, 0)};
+}
+
+Rect Letterbox::extend(Rect pixels, Sides sides) const {
+    if (sides.left) {
+        pixels.min.x = 0;
+    }
+    if (sides.right) {
+        pixels.max.x = output_.x;
+    }
+    if (sides.top) {
+        pixels.min.y = 0;
+    }
+    if (sides.bottom) {
+        pixels.max.y = output_.y;
+    }
+    return pixels;
+}
+
 Vec2 Letterbox::windowToCanvas(Vec2 windowPoint, Vec2 windowSize) const {
     Vec2 ratio{windowSize.x > 0 ? output_.x / windowSize.x : 1,
                windowSize.y > 0 ? output_.y / windowSize.y : 1};

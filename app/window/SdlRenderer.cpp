@@ -10,7 +10,6 @@ namespace lf {
 
 namespace {
 
-constexpr Color kBars{0, 0, 0, 1};
 constexpr Color kLabelShadow{0, 0, 0, 0.6f};
 
 } // namespace
@@ -41,20 +40,15 @@ void SdlRenderer::render(Engine& engine) {
     SceneDrawList scene = SceneDrawList::build(engine, content.size());
     Color background = scene.background();
     background.a = 1;
-    // The background fill snaps to whole pixels, so that is what decides whether bars show.
-    if (std::round(content.min.x) <= 0 && std::round(content.min.y) <= 0 &&
-        std::round(content.max.x) >= target.x && std::round(content.max.y) >= target.y) {
-        // No bars show: one clear paints the background, rather than a fill over a clear.
-        batch_.clear(background);
-        batch_.setClip(content);
-    } else {
-        batch_.clear(kBars);
-        batch_.setClip(content);
-        batch_.rect(content, background);
-    }
+    // The scenery is seen through the portrait frame but carries on past it, into the bands of a
+    // taller or wider screen; the interface keeps to the frame.
+    batch_.clear(background);
+    batch_.setClip(letterbox.outputRect());
     drawMesh(scene.mesh(), letterbox);
     drawLabels(scene, letterbox);
+    batch_.setClip(content);
     canvas_.paint(engine, letterbox);
+    batch_.setClip(letterbox.outputRect());
     drawMesh(scene.overInterfaceMesh(), letterbox);
     batch_.clearClip();
     batch_.finish();

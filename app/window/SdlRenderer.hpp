@@ -20,9 +20,9 @@ class SceneDrawList;
 class SceneMesh;
 
 // Draws one frame with SDL into whatever the renderer targets (a window or an off-screen
-// surface): black bars, the first active camera's 3-D view, its labels, then the canvases, all
-// letterboxed to the portrait content. Presenting is the caller's part. Must not outlive the SDL
-// renderer; its textures die with it.
+// surface): the first active camera's 3-D view and its labels over the whole output, then the
+// canvases in the portrait frame, their edge-to-edge backgrounds carried on to the output's edges.
+// Presenting is the caller's part. Must not outlive the SDL renderer; its textures die with it.
 // The frame is recorded whole before anything is drawn, so that what a later opaque rectangle hides
 // is left out; text, pictures and fills all come from one atlas, so it takes a few submissions.
 class SdlRenderer : public FrameRenderer {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The browser build in headless Chromium, driven through the DevTools protocol.
 
-usage: tests/web/smoke_test.py BUILD_DIR [--screenshot FILE]
+usage: tests/web/smoke_test.py BUILD_DIR [--screenshot FILE] [--landscape-screenshot FILE]
 
 Serves BUILD_DIR (the output of scripts/web) on a loopback port with scripts/web-serve, opens it in
 Debian's Chromium (headless, WebGL through SwiftShader, a portrait phone screen with touch) over a
@@ -10,16 +10,19 @@ game has drawn its first frame; the first visit sends less than 1.5 MB; the stag
 screenshot that is not blank); a touch on the battlefield reaches the page's vibration service and
 a click on ENEMIES changes the coins;
 the page is installable (Chromium's installability errors are empty) and its service worker
-controls it; tapping DATA PRIVACY in the kit's panel opens the privacy page in a new tab (no
-address but the loopback server resolves). Then it hides the page as a phone does when the player
-leaves and sees the session report arrive once at a stand-in of the games service on another
-loopback port (scripts/collect, named in the page's address), stops the server and reloads: the
-game starts from the worker's copy with the same stage, coins and levels and plays on, and the
-service has received no second copy of the report. Any console error or uncaught exception fails
-the test. Speaks the protocol over Chromium's pipe (--remote-debugging-pipe): no debugging port is
-opened.
+controls it; the scenery fills the tall screen above and below the portrait frame; turned on its
+side, the phone shows the turn-your-phone picture and the game holds until it is upright; a wide
+desktop window plays in the portrait column; tapping DATA PRIVACY in the kit's panel opens the
+privacy page in a new tab (no address but the loopback server resolves). Then it hides the page as
+a phone does when the player leaves and sees the session report arrive once at a stand-in of the
+games service on another loopback port (scripts/collect, named in the page's address), stops the
+server and reloads: the game starts from the worker's copy with the same stage, coins and levels
+and plays on, and the service has received no second copy of the report. Any console error or
+uncaught exception fails the test. Speaks the protocol over Chromium's pipe
+(--remote-debugging-pipe): no debugging port is opened.
 """
 import argparse
+import base64
 import json
 import os
 import queue
@@ -35,7 +38,10 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
-SCREEN = {"width": 405, "height": 720}
+# A tall phone upright and on its side, and a desktop browser's wide window.
+SCREEN = {"width": 390, "height": 844}
+LANDSCAPE = {"width": 844, "height": 390}
+DESKTOP = {"width": 1280, "height": 720}
 # The first visit's network: about 8 Mbit/s with a short delay, slow enough to watch the bar move.
 SLOW_NETWORK = {"offline": False, "latency": 40, "downloadThroughput": 1_000_000, "uploadThroughput": 250_000}
 FAST_NETWORK = {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
@@ -175,11 +181,17 @@ class Page:
         self.opened = []
         for domain in ("Page", "Runtime", "Log", "Network"):
             self.call(f"{domain}.enable")
+        self.set_screen(SCREEN, phone=True)
+
+    def set_screen(self, size, phone):
+        """A phone's touch screen (twice as many pixels as points) or a desktop window with a mouse."""
+        upright = size["height"] >= size["width"]
+        orientation = {"type": "portraitPrimary", "angle": 0} if upright else {"type": "landscapePrimary", "angle": 90}
         self.call(
             "Emulation.setDeviceMetricsOverride",
-            {**SCREEN, "deviceScaleFactor": 2, "mobile": True, "screenOrientation": {"type": "portraitPrimary", "angle": 0}},
+            {**size, "deviceScaleFactor": 2 if phone else 1, "mobile": phone, "screenOrientation": orientation},
         )
-        self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": phone, "maxTouchPoints": 1})
 
     def call(self, method, params=None, timeout=30):
         return self.tools.call(method, params, self.session, timeout)
@@ -423,6 +435,65 @@ def check_loading_bar(page):
     return len(steps), max(downloading)
 
 
+def check_bands(png):
+    """A phone taller than the portrait frame shows the game above and below it, not black bars."""
+    width, height, step, rows = png_pixels(png)
+    band = height // 14
+    for name, lines in (("top", range(0, band, 2)), ("bottom", range(height - band, height, 2))):
+        lit = seen = 0
+        for y in lines:
+            for x in range(0, width, 4):
+                r, g, b = rows[y][x * step : x * step + 3]
+                lit += r + g + b > 60
+                seen += 1
+        if lit < seen * 0.95:
+            raise Failure(f"the {name} of the screen is dark ({100 * lit // seen}% lit): bars, not the game")
+
+
+def screenshot(page):
+    return base64.b64decode(page.call("Page.captureScreenshot", {"format": "png"})["data"])
+
+
+def save(png, path):
+    if path:
+        with open(path, "wb") as out:
+            out.write(png)
+
+
+def check_turned(page, path):
+    """A phone on its side shows the turn-your-phone picture and the game holds until it is upright."""
+    turn_shown = "getComputedStyle(document.getElementById('turn')).display !== 'none'"
+    page.set_screen(LANDSCAPE, phone=True)
+    page.wait_for("the turn-your-phone picture", lambda: page.evaluate(turn_shown), timeout=30)
+    # A frame already under way may still finish.
+    time.sleep(0.5)
+    held = page.state()
+    time.sleep(2)
+    still = page.state()
+    if still["gameSeconds"] != held["gameSeconds"] or still["gameState"] != held["gameState"]:
+        raise Failure(f"the game went on while the phone was on its side: {held} -> {still}")
+    save(screenshot(page), path)
+    page.set_screen(SCREEN, phone=True)
+    page.wait_for("the picture to go", lambda: not page.evaluate(turn_shown), timeout=30)
+    page.wait_for("the game to go on upright", lambda: page.state()["gameSeconds"] >= held["gameSeconds"] + 1.0)
+    print(f"on its side the game held at {held['gameSeconds']:.1f} s under the turn-your-phone picture")
+
+
+def check_desktop(page):
+    """A desktop browser's wide window keeps the portrait column in the middle and plays."""
+    page.set_screen(DESKTOP, phone=False)
+    if page.evaluate("getComputedStyle(document.getElementById('turn')).display !== 'none'"):
+        raise Failure("a desktop window shows the turn-your-phone picture")
+    start = page.state()["gameSeconds"]
+    page.wait_for("the game to play in a wide window", lambda: page.state()["gameSeconds"] >= start + 1.0)
+    column = DESKTOP["height"] * 9 / 16
+    boost = page.where("BoostButton")
+    if abs(boost["x"] - DESKTOP["width"] / 2) > column / 2:
+        raise Failure(f"the battlefield is not in the middle column of a wide window: {boost}")
+    page.set_screen(SCREEN, phone=True)
+    print("a wide desktop window plays in the portrait column")
+
+
 def check_sent(page):
     """What the first visit carried, packed: under MOST_SENT, the module compressed."""
     page.collect()
@@ -530,7 +601,7 @@ def reload_offline(page, server, collector):
     return sessions
 
 
-def run(build_dir, screenshot):
+def run(build_dir, shots):
     if not os.path.isfile(os.path.join(build_dir, "index.html")):
         raise Failure(f"no {build_dir}/index.html (run scripts/web)")
     server, address = serve(build_dir)
@@ -561,16 +632,17 @@ def run(build_dir, screenshot):
             lambda: page.evaluate("Module.lanternfall.where('VersusPanel') === null"),
             timeout=60,
         )
-        png = __import__("base64").b64decode(page.call("Page.captureScreenshot", {"format": "png"})["data"])
+        png = screenshot(page)
         colours, lit = check_picture(png)
-        if screenshot:
-            with open(screenshot, "wb") as out:
-                out.write(png)
-        print(f"stage {first['stage']} drawn ({colours} colours, {lit}% of the screen lit)")
+        check_bands(png)
+        save(png, shots.portrait)
+        print(f"stage {first['stage']} drawn ({colours} colours, {lit}% of the screen lit, no bars)")
 
         play(page)
         check_installable(page)
         print("installable: no installability errors, the service worker controls the page")
+        check_turned(page, shots.landscape)
+        check_desktop(page)
         print(f"DATA PRIVACY opened a new tab at {open_privacy_page(page)}")
         sessions = reload_offline(page, server, collector)
         time.sleep(1)
@@ -590,10 +662,11 @@ def run(build_dir, screenshot):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
-    parser.add_argument("--screenshot")
+    parser.add_argument("--screenshot", dest="portrait", help="the stage on the upright phone, as PNG")
+    parser.add_argument("--landscape-screenshot", dest="landscape", help="the phone on its side, as PNG")
     args = parser.parse_args()
     try:
-        run(os.path.abspath(args.build_dir), args.screenshot)
+        run(os.path.abspath(args.build_dir), args)
     except Failure as failure:
         print(f"web smoke test failed: {failure}", file=sys.stderr)
         return 1

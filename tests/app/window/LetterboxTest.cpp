@@ -62,5 +62,31 @@ TEST(Letterbox, CanvasAndPixelsRoundTripAndFitTheShorterSide) {
     EXPECT_NEAR(pixels.max.y, content.max.y, 1e-3f); // the canvas's bottom strip is the content's bottom
 }
 
+TEST(Letterbox, BackgroundsOnTheCanvasEdgesReachTheOutputEdges) {
+    Letterbox tall({540, 1400}); // the 540 x 960 frame from y 220 to 1180
+    struct Case {
+        const char* name;
+        Rect canvas;
+        Rect expectedPixels;
+    };
+    for (const Case& c : {
+             Case{"whole canvas", {{0, 0}, {540, 960}}, {{0, 0}, {540, 1400}}},
+             Case{"top bar", {{0, 860}, {540, 960}}, {{0, 0}, {540, 320}}},
+             Case{"bottom strip", {{0, 0}, {540, 60}}, {{0, 1120}, {540, 1400}}},
+             Case{"inner panel", {{20, 300}, {520, 400}}, {{20, 780}, {520, 880}}},
+             // Sliding in from below, a page is off the edge until it lands on it.
+             Case{"page on its way", {{0, -100}, {540, 860}}, {{0, 320}, {540, 1280}}},
+         }) {
+        SCOPED_TRACE(c.name);
+        Rect pixels = tall.extend(tall.toPixels(c.canvas), tall.edgesOf(c.canvas));
+        EXPECT_NEAR(pixels.min.x, c.expectedPixels.min.x, 1e-3f);
+        EXPECT_NEAR(pixels.min.y, c.expectedPixels.min.y, 1e-3f);
+        EXPECT_NEAR(pixels.max.x, c.expectedPixels.max.x, 1e-3f);
+        EXPECT_NEAR(pixels.max.y, c.expectedPixels.max.y, 1e-3f);
+    }
+    EXPECT_FALSE(tall.edgesOf({{0.6f, 0}, {540, 959.4f}}).left)
+        << "half a unit is the most that counts as on it";
+}
+
 } // namespace
 } // namespace lf

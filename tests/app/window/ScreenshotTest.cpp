@@ -29,6 +29,8 @@ constexpr Color kSky{0.2f, 0.4f, 0.8f};
 constexpr Color kLane{0.85f, 0.35f, 0.2f};
 constexpr Color kPanel{0.1f, 0.1f, 0.15f};
 constexpr Color kButton{0.2f, 0.8f, 0.3f};
+constexpr Color kStrip{0.9f, 0.8f, 0.1f};
+constexpr Color kBackdrop{0.05f, 0.3f, 0.3f};
 
 // A loaded PNG read back pixel by pixel.
 class Picture {
@@ -204,17 +206,41 @@ TEST_F(ScreenshotTest, WithoutACameraTheCanvasDrawsOverTheBackground) {
     EXPECT_TRUE(looksLike(shot.at(160, 860), kButton));
 }
 
-TEST_F(ScreenshotTest, OtherSizesLetterboxTheContent) {
+TEST_F(ScreenshotTest, OtherShapesCarryTheSceneryAndEdgeBackgroundsIntoTheBands) {
     buildScene();
     buildInterface();
-    ASSERT_TRUE(saveScreenshot(*engine, png, 1080, 960));
-    Picture shot(png);
-    ASSERT_TRUE(shot.loaded());
-    ASSERT_EQ(shot.width(), 1080);
-    EXPECT_TRUE(looksLike(shot.at(100, 480), Color::black())) << "bar left of the content";
-    EXPECT_TRUE(looksLike(shot.at(1000, 480), Color::black())) << "bar right of the content";
-    EXPECT_TRUE(looksLike(shot.at(540, 20), kSky));
-    EXPECT_TRUE(looksLike(shot.at(270 + 160, 860), kButton));
+    // A strip laid along the canvas's bottom edge, like the banner, and a backdrop that stops a
+    // little short of the top edge, like a page under the top bar.
+    GameObject& canvas = *engine->findObject("Canvas");
+    image(canvas.transform(), "Strip", {0, 0}, {540, 40}, kStrip, 0)
+        .gameObject()
+        .getComponent<RectTransform>()
+        ->stretch(0, 0, 0, 920);
+    image(canvas.transform(), "Backdrop", {0, 0}, {540, 40}, kBackdrop, 0)
+        .gameObject()
+        .getComponent<RectTransform>()
+        ->stretch(0, 700, 0, 20);
+
+    struct Case {
+        int width, height;
+        int contentLeft, contentTop; // where the portrait frame starts
+    };
+    for (Case c : {Case{1080, 960, 270, 0}, Case{540, 1400, 0, 220}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ASSERT_TRUE(saveScreenshot(*engine, png, c.width, c.height));
+        Picture shot(png);
+        ASSERT_TRUE(shot.loaded());
+        ASSERT_EQ(shot.width(), c.width);
+        // The sky goes on past the frame; no black bars anywhere.
+        EXPECT_TRUE(looksLike(shot.at(5, 5), kSky));
+        EXPECT_TRUE(looksLike(shot.at(c.width - 5, 5), kSky));
+        // The strip on the bottom edge reaches the output's bottom corners.
+        EXPECT_TRUE(looksLike(shot.at(5, c.height - 3), kStrip));
+        EXPECT_TRUE(looksLike(shot.at(c.width - 5, c.height - 3), kStrip));
+        // Off the edges nothing moves: the backdrop ends where it ends, the button stays put.
+        EXPECT_TRUE(looksLike(shot.at(c.width / 2, c.contentTop + 10), kSky));
+        EXPECT_TRUE(looksLike(shot.at(c.contentLeft + 160, c.contentTop + 860), kButton));
+    }
 }
 
 TEST_F(ScreenshotTest, UnwritablePathFailsWithoutLeavingFiles) {
