@@ -465,9 +465,14 @@ def check_turned(page, path):
     turn_shown = "getComputedStyle(document.getElementById('turn')).display !== 'none'"
     page.set_screen(LANDSCAPE, phone=True)
     page.wait_for("the turn-your-phone picture", lambda: page.evaluate(turn_shown), timeout=30)
-    # A frame already under way may still finish.
-    time.sleep(0.5)
-    held = page.state()
+
+    def standing():
+        # The game holds from its next frame on, which a loaded machine may take a while to run.
+        before = page.state()
+        time.sleep(0.5)
+        return before if page.state()["gameSeconds"] == before["gameSeconds"] else None
+
+    held = page.wait_for("the game to hold", standing, timeout=30)
     time.sleep(2)
     still = page.state()
     if still["gameSeconds"] != held["gameSeconds"] or still["gameState"] != held["gameState"]:

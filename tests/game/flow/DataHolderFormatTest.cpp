@@ -264,7 +264,11 @@ TEST(DataHolderFormat, RefusesDamagedRecordsAroundAValidBody) {
         {"trailing zero byte", with([](Bytes& b) { b.push_back(0x00); })},
         {"second end record", with([](Bytes& b) { b.push_back(0x0B); })},
         {"second stream", with([](Bytes& b) { b.insert(b.end(), kFreshRun.begin(), kFreshRun.end()); })},
-        {"no end record", with([](Bytes& b) { b.back() = 0x00; })},
+        // Replaced, not written through back(): GCC 12 for ARM64 takes the vector for empty there.
+        {"no end record", with([](Bytes& b) {
+             b.pop_back();
+             b.push_back(0x00);
+         })},
         {"header version 2", with([](Bytes& b) { b[9] = 0x02; })},
         {"not a header first", with([](Bytes& b) { b[0] = 0x0C; })},
         {"record type 4 instead of 5", with([](Bytes& b) { b[kClassRecordAt] = 0x04; })},
