@@ -460,6 +460,17 @@ def save(png, path):
             out.write(png)
 
 
+def take_screen(page, size, phone):
+    """Changes the screen and waits until the game draws for it (it follows from its next frames)."""
+    page.set_screen(size, phone)
+
+    def fitted():
+        at = page.evaluate("Module.lanternfall.where('BoostButton')")
+        return at and 0 < at["x"] < size["width"] and 0 < at["y"] < size["height"] and abs(at["x"] - size["width"] / 2) < 40
+
+    page.wait_for(f"the game to fill a {size['width']} x {size['height']} screen", fitted, timeout=30)
+
+
 def check_turned(page, path):
     """A phone on its side shows the turn-your-phone picture and the game holds until it is upright."""
     turn_shown = "getComputedStyle(document.getElementById('turn')).display !== 'none'"
@@ -478,7 +489,7 @@ def check_turned(page, path):
     if still["gameSeconds"] != held["gameSeconds"] or still["gameState"] != held["gameState"]:
         raise Failure(f"the game went on while the phone was on its side: {held} -> {still}")
     save(screenshot(page), path)
-    page.set_screen(SCREEN, phone=True)
+    take_screen(page, SCREEN, phone=True)
     page.wait_for("the picture to go", lambda: not page.evaluate(turn_shown), timeout=30)
     page.wait_for("the game to go on upright", lambda: page.state()["gameSeconds"] >= held["gameSeconds"] + 1.0)
     print(f"on its side the game held at {held['gameSeconds']:.1f} s under the turn-your-phone picture")
@@ -486,7 +497,7 @@ def check_turned(page, path):
 
 def check_desktop(page):
     """A desktop browser's wide window keeps the portrait column in the middle and plays."""
-    page.set_screen(DESKTOP, phone=False)
+    take_screen(page, DESKTOP, phone=False)
     if page.evaluate("getComputedStyle(document.getElementById('turn')).display !== 'none'"):
         raise Failure("a desktop window shows the turn-your-phone picture")
     start = page.state()["gameSeconds"]
@@ -495,7 +506,7 @@ def check_desktop(page):
     boost = page.where("BoostButton")
     if abs(boost["x"] - DESKTOP["width"] / 2) > column / 2:
         raise Failure(f"the battlefield is not in the middle column of a wide window: {boost}")
-    page.set_screen(SCREEN, phone=True)
+    take_screen(page, SCREEN, phone=True)
     print("a wide desktop window plays in the portrait column")
 
 
