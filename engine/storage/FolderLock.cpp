@@ -10,6 +10,7 @@
 
 namespace lf {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // Never through a link, never waiting on a FIFO.
@@ -18,6 +19,7 @@ int openLockFile(const std::filesystem::path& file) {
 }
 
 } // namespace
+#endif
 
 FolderLock::FolderLock(const std::filesystem::path& folder) {
 #ifdef __EMSCRIPTEN__
