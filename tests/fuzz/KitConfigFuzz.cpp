@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -44,23 +45,46 @@ void checkSamples(const lf::BKConfig& c) {
     }
 }
 
-// The password as the file holds it, when it is long enough not to turn up in a line by chance.
-std::string passwordIn(const std::string& text) {
+lf::BKConfig load(const std::string& text, lf::Log& log) {
+    std::ofstream(file(), std::ios::binary | std::ios::trunc) << text;
+    return lf::BKConfig::load(file(), log);
+}
+
+std::vector<std::string> lines(const lf::Log& log) {
+    std::vector<std::string> out;
+    for (const lf::LogEntry& e : log.entries()) {
+        out.push_back(e.text);
+    }
+    return out;
+}
+
+// The password never reaches the log: the same file with another password of the same length
+// says exactly the same lines. (Looking for the password's text in the lines would also find it
+// where a line holds those letters by chance.)
+void checkPasswordUnsaid(const std::string& text) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object() || !j.contains("debugPassword") || !j["debugPassword"].is_string()) {
-        return {};
+        return;
     }
     std::string password = j["debugPassword"].get<std::string>();
-    return password.size() >= 8 ? password : std::string();
+    std::string other(password.size(), 'x');
+    if (other == password) {
+        other.assign(password.size(), 'y');
+    }
+    lf::Log first;
+    lf::Log second;
+    load(j.dump(), first);
+    j["debugPassword"] = other;
+    load(j.dump(), second);
+    check(lines(first) == lines(second));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    std::ofstream(file(), std::ios::binary | std::ios::trunc) << text;
     lf::Log log;
-    lf::BKConfig c = lf::BKConfig::load(file(), log);
+    lf::BKConfig c = load(text, log);
     checkSamples(c);
     check(c.gameBkId.size() <= 64 && c.ABForcedSample.size() <= 64 && c.debugPassword.size() <= 128);
     check(c.AndroidInterstitial.size() <= 128 && c.AndroidRewarded.size() <= 128 &&
@@ -69,11 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(c.InterstitialInterval >= 0 && c.InterstitialInterval <= 86400);
     check(c.houseAds.fillRate >= 0 && c.houseAds.fillRate <= 1);
     check(c.houseAds.initFrames >= 1 && c.houseAds.initFrames <= 600);
-    std::string password = passwordIn(text);
     for (const lf::LogEntry& e : log.entries()) {
         // One refusal, one line: a value is cut and escaped before it is written.
         check(e.text.find('\n') == std::string::npos && e.text.size() < 4096);
-        check(password.empty() || e.text.find(password) == std::string::npos);
     }
+    checkPasswordUnsaid(text);
     return 0;
 }
