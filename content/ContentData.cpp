@@ -145,7 +145,10 @@ ContentData ContentData::load(const std::filesystem::path& dir, Log& log) {
         if (data.wavesRead_) {
             log.error("waves.json: no stage waves; every stage uses the built-in waves");
         }
-        data.waves.push_back({});
+        // The built-in waves sell the ENEMIES track too: its first purchase starts the waves.
+        StageWaves builtIn;
+        builtIn.enemyLevelPrices = kBuiltInEnemyLevelPrices;
+        data.waves.push_back(builtIn);
     }
     for (size_t i = data.waves.size(); i < data.stages.size(); ++i) {
         if (data.wavesRead_) {

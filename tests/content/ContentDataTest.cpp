@@ -76,6 +76,9 @@ TEST_F(ContentDataTest, ASyntaxErrorInAnyDataFileIsPlacedAndThatFilePlaysItsBuil
             << "one line for the file (and the kit's missing one)";
         EXPECT_EQ(data.problem, "") << "the game goes on";
         EXPECT_GE(data.stageCount(), 1);
+        for (const StageWaves& w : data.waves) {
+            EXPECT_FALSE(w.enemyLevelPrices.empty()) << "the built-in waves can still be started";
+        }
         EXPECT_EQ(kit.InterstitialInterval, BKConfig{}.InterstitialInterval);
         std::filesystem::remove(dir / name);
         if (std::string(name) != "kit.json") {
