@@ -37,17 +37,6 @@ def redness(window, picture, box):
     return red / max(other, 1)
 
 
-def grab(window, name):
-    # A window just mapped can refuse the first grab on a loaded machine.
-    for attempt in range(5):
-        try:
-            return window.grab(name)
-        except subprocess.CalledProcessError:
-            if attempt == 4:
-                raise
-            time.sleep(0.5)
-
-
 def wait_for_line(log_path, pattern, seconds):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -76,21 +65,21 @@ def check(game_path, out_dir):
         try:
             window = Window(find_window(game), out_dir)
             time.sleep(5)
-            before = grab(window, "watch-before")
+            before = window.grab("watch-before")
             cheaper = re.sub(r'("enemyLevelPrices": \[\s*)3,', r"\g<1>9,", good)
             open(waves, "w").write(cheaper)
             started = time.monotonic()
             wait_for_line(log_path, r"the stage restarts with the new values", 3)
             took = time.monotonic() - started
             time.sleep(0.3)
-            priced = grab(window, "watch-new-price")
+            priced = window.grab("watch-new-price")
             open(waves, "w").write(cheaper.replace('"enemyLevelPrices": [', '"enemyLevelPrices": [,', 1))
             where = wait_for_line(log_path, r"waves\.json:\d+:\d+: ", 3)
             time.sleep(0.3)
-            broken = grab(window, "watch-banner")
+            broken = window.grab("watch-banner")
             open(waves, "w").write(good)
             time.sleep(1.5)
-            mended = grab(window, "watch-mended")
+            mended = window.grab("watch-mended")
         finally:
             game.kill()
             game.wait()

@@ -89,7 +89,15 @@ class Window:
 
     def grab(self, name):
         xwd = os.path.join(self.out_dir, name + ".xwd")
-        run("xwd", "-silent", "-id", self.wid, "-out", xwd)
+        # A window just mapped can refuse the first grab on a loaded machine.
+        for attempt in range(5):
+            try:
+                run("xwd", "-silent", "-id", self.wid, "-out", xwd)
+                break
+            except subprocess.CalledProcessError:
+                if attempt == 4:
+                    raise
+                time.sleep(0.5)
         picture = read_xwd(xwd)
         os.remove(xwd)
         write_png(os.path.join(self.out_dir, name + ".png"), *picture)
@@ -123,7 +131,7 @@ def find_window(game):
     for _ in range(100):
         if game.poll() is not None:
             raise Failure(f"the game ended before its window showed: {game.stderr.read()}")
-        found = subprocess.run(["xdotool", "search", "--name", "Lanternfall"], capture_output=True, text=True)
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Lanternfall"], capture_output=True, text=True)
         if found.stdout.split():
             return found.stdout.split()[0]
         time.sleep(0.1)
