@@ -2,6 +2,7 @@
 // physics step each frame. Each member's cost should stay flat as the crowd grows.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "content/scenes/Presentation.hpp"
@@ -20,10 +21,12 @@ void CrowdStep(benchmark::State& state) {
     const auto members = static_cast<int>(state.range(0));
     Presentation::buildCrowd(engine, members, static_cast<float>(members) / Presentation::kCrowdSize);
     engine.frame(Time::kFixedStepSeconds);
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         engine.frame(Time::kFixedStepSeconds);
     }
-    state.SetItemsProcessed(state.iterations() * members);
+    std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    state.counters["ns/member"] = elapsed.count() / static_cast<double>(state.iterations() * members);
 }
 
 BENCHMARK(CrowdStep)->Arg(14)->Arg(140)->Arg(1400)->Unit(benchmark::kMicrosecond);

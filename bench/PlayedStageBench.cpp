@@ -1,6 +1,7 @@
 // A stage as the player runs it: the game's own scenes (crowd, heroes firing, the interface,
-// saves into a temporary folder) played by the built-in player. Reports the frame cost's median and
-// 99th percentile and the heap allocations per frame of the stage's steady state.
+// saves into a temporary folder) played by the built-in player. Reports the frame cost's mean, median
+// and 99th percentile, the same for the frames that run a physics step (fewer than half of them, so
+// the median is a frame without one), and the heap allocations per frame of the stage's steady state.
 //
 // Steady state: a minute of play with shopping (waves started, heroes and levels bought), then the
 // player only taps, so the waves keep one size; after three minutes of that every pool and buffer
@@ -13,8 +14,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,9 @@
 #include "content/ContentData.hpp"
 #include "content/audio/SoundBank.hpp"
 #include "content/scenes/SceneCatalog.hpp"
+#include "engine/core/Component.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/storage/PrefsStore.hpp"
 #include "game/flow/PrefKeys.hpp"
@@ -39,6 +44,15 @@ constexpr double kSettleSeconds = 180;
 constexpr double kMeasuredSeconds = 60;
 
 enum class Play { Steady, Growing };
+
+// Counts the engine's physics steps, so that a frame that ran one can be told from one that did not.
+class PhysicsStepCounter : public Component {
+public:
+    int64_t steps = 0;
+
+protected:
+    void onPhysicsStep() override { ++steps; }
+};
 
 struct Session {
     Session(int stage, Play play) : dir(std::filesystem::temp_directory_path() / "lanternfall-played-bench") {
@@ -59,6 +73,7 @@ struct Session {
             this->play(kSettleSeconds);
         }
         scene = engine->activeSceneName();
+        physicsSteps = &engine->createObject("PhysicsStepCounter").addComponent<PhysicsStepCounter>();
     }
     void play(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * kFramesPerSecond); ++i) {
@@ -81,27 +96,42 @@ struct Session {
     size_t allocationsAtLoad = 0;
     size_t frames = 0;
     std::string scene;
+    const PhysicsStepCounter* physicsSteps = nullptr;
 };
 
 double percentile(std::vector<double>& v, double q) {
+    if (v.empty()) {
+        return 0;
+    }
     auto at = v.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
     std::nth_element(v.begin(), at, v.end());
     return *at;
 }
 
+double mean(const std::vector<double>& v) {
+    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+
 void measure(benchmark::State& state, Play play) {
     Session session(static_cast<int>(state.range(0)), play);
     std::vector<double> micros;
+    std::vector<double> physicsMicros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
+    physicsMicros.reserve(static_cast<size_t>(state.max_iterations));
     size_t allocatingFrames = 0;
     size_t before = bench::allocations();
     for (auto _ : state) {
         size_t frameStart = bench::allocations();
+        int64_t stepsBefore = session.physicsSteps->steps;
         auto t0 = Clock::now();
         session.frame();
         auto t1 = Clock::now();
         allocatingFrames += bench::allocations() != frameStart ? 1 : 0;
-        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        micros.push_back(us);
+        if (session.physicsSteps->steps != stepsBefore) {
+            physicsMicros.push_back(us);
+        }
     }
     if (session.engine->activeSceneName() != session.scene) {
         state.SkipWithError("the stage ended during the measurement");
@@ -113,8 +143,12 @@ void measure(benchmark::State& state, Play play) {
     state.counters["allocating%"] = 100.0 * static_cast<double>(allocatingFrames) / frames;
     state.counters["allocs/frame_all"] =
         static_cast<double>(after - session.allocationsAtLoad) / static_cast<double>(session.frames);
+    state.counters["mean_us"] = mean(micros);
     state.counters["median_us"] = percentile(micros, 0.5);
     state.counters["p99_us"] = percentile(micros, 0.99);
+    state.counters["physics%"] = 100.0 * static_cast<double>(physicsMicros.size()) / frames;
+    state.counters["physics_mean_us"] = mean(physicsMicros);
+    state.counters["physics_median_us"] = percentile(physicsMicros, 0.5);
     state.SetLabel("stage scene " + std::to_string(state.range(0)));
 }
 

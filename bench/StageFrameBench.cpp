@@ -2,6 +2,7 @@
 // animation and the trigger broad phase.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "content/ContentData.hpp"
@@ -46,10 +47,12 @@ void StageFrame(benchmark::State& state) {
     engine.time().targetFrameRate = 120;
     engine.frameHeadless();
 
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         engine.frameHeadless();
     }
-    state.SetItemsProcessed(state.iterations() * count);
+    std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    state.counters["ns/enemy"] = elapsed.count() / static_cast<double>(state.iterations() * count);
 }
 
 BENCHMARK(StageFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
