@@ -45,13 +45,17 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
 // A stale temporary, or a link or file someone put in its place, is removed first (unlink takes a
 // link itself, never what it points at); the exclusive create then fails rather than follow a link
 // or reuse a file that appeared in between.
-bool writeFresh(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+// The file stays open for the saves that follow (see SaveRotation); invalid on failure, with errno
+// set by the step that failed.
+FileDescriptor writeFresh(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
     ::unlink(file.c_str());
-    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (!fd.valid() || !writeAll(fd.get(), bytes)) {
-        return false;
+    FileDescriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (fd.valid() && !writeAll(fd.get(), bytes)) {
+        const int error = errno;
+        fd.reset();
+        errno = error;
     }
-    return fd.close();
+    return fd;
 }
 
 // Some file systems refuse fsync on folders or on files opened read-only; the data is in place by
@@ -84,6 +88,12 @@ DataFolder::DataFolder(std::filesystem::path root, Log* log, WallClock clock)
     if (refused()) {
         say("the data folder " + root_.string() + " " + refusal_ + "; nothing will be saved this launch");
     }
+}
+
+DataFolder::~DataFolder() {
+    flushPending();
+    // The spares go while the folder is still this game's.
+    savePaths_.clear();
 }
 
 FolderLock::State DataFolder::lock() {
@@ -136,6 +146,9 @@ std::filesystem::path DataFolder::path(std::string_view name) const {
 }
 
 bool DataFolder::exists(std::string_view name) const {
+    if (waitingFor(name)) {
+        return true;
+    }
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path(name), ec));
 }
@@ -148,6 +161,8 @@ bool DataFolder::remove(std::string_view name) {
     if (auto it = kept_.find(name); it != kept_.end()) {
         kept_.erase(it);
     }
+    cancelPending(name);
+    forgetOpenFiles();
     std::error_code ec;
     bool removed = std::filesystem::remove(file, ec);
     if (removed) {
@@ -162,11 +177,14 @@ bool DataFolder::rename(std::string_view from, std::string_view to) {
     if (refused()) {
         return false;
     }
+    // What waits is part of the file being moved (or replaced).
+    flushPending();
     for (std::string_view name : {from, to}) {
         if (auto it = kept_.find(name); it != kept_.end()) {
             kept_.erase(it);
         }
     }
+    forgetOpenFiles();
     // rename never follows a link at either end: one in to's place is replaced, not written through.
     if (::rename(source.c_str(), target.c_str()) != 0) {
         return false;
@@ -179,6 +197,9 @@ ReadResult DataFolder::readFile(std::string_view name, std::size_t maxBytes) con
     const auto file = path(name);
     if (refused()) {
         return {ReadStatus::Missing, {}, "missing"};
+    }
+    if (const Pending* pending = waitingFor(name); pending && pending->bytes.size() <= maxBytes) {
+        return {ReadStatus::Ok, pending->bytes, {}};
     }
     return CappedFile::read(file, maxBytes);
 }
@@ -228,14 +249,21 @@ Recovered DataFolder::readRecovering(std::string_view name,
     return out;
 }
 
-const DataFolder::SavePaths& DataFolder::savePaths(std::string_view name) {
+DataFolder::SavePaths& DataFolder::savePaths(std::string_view name) {
     auto known = savePaths_.find(name);
     if (known != savePaths_.end()) {
         return known->second;
     }
-    SavePaths paths{path(name), path(backupName(name)), path(name)};
-    paths.temporary += ".tmp";
-    return savePaths_.emplace(std::string(name), std::move(paths)).first->second;
+    auto temporary = path(name);
+    temporary += ".tmp";
+    return savePaths_.try_emplace(std::string(name), path(name), path(backupName(name)), temporary)
+        .first->second;
+}
+
+void DataFolder::forgetOpenFiles() {
+    for (auto& [name, paths] : savePaths_) {
+        paths.rotation.forget();
+    }
 }
 
 void DataFolder::markUnsynced(std::string_view name) {
@@ -252,7 +280,7 @@ void DataFolder::markUnsynced(std::string_view name) {
 
 bool DataFolder::replace(std::string_view name, std::span<const uint8_t> bytes, std::string& reason) {
     // The paths are made once per name: a save at every change builds no strings.
-    const SavePaths& paths = savePaths(name);
+    SavePaths& paths = savePaths(name);
     // A folder that vanished before or during the write is made again and the write done once more.
     bool replaced = replaceOnce(paths, bytes);
     if (!replaced && errno == ENOENT && remakeIfGone(name)) {
@@ -265,19 +293,31 @@ bool DataFolder::replace(std::string_view name, std::span<const uint8_t> bytes, 
     return replaced;
 }
 
-bool DataFolder::replaceOnce(const SavePaths& paths, std::span<const uint8_t> bytes) {
-    if (!writeFresh(paths.temporary, bytes)) {
+bool DataFolder::replaceOnce(SavePaths& paths, std::span<const uint8_t> bytes) {
+    if (paths.rotation.write(bytes)) {
+        return true;
+    }
+    FileDescriptor fresh = writeFresh(paths.temporary, bytes);
+    if (!fresh.valid()) {
         return false;
     }
     // Only now, with the new file whole, is the previous generation given up: a save that fails
     // never costs the last good copy. The file being replaced becomes it through a hard link, so a
     // kill between the steps never leaves the folder without its file.
     struct stat current {};
+    uint64_t replacedDevice = 0;
+    uint64_t replacedInode = 0;
     if (::lstat(paths.target.c_str(), &current) == 0 && S_ISREG(current.st_mode)) {
+        replacedDevice = static_cast<uint64_t>(current.st_dev);
+        replacedInode = static_cast<uint64_t>(current.st_ino);
         ::unlink(paths.backup.c_str());
         ::link(paths.target.c_str(), paths.backup.c_str());
     }
-    return ::rename(paths.temporary.c_str(), paths.target.c_str()) == 0;
+    if (::rename(paths.temporary.c_str(), paths.target.c_str()) != 0) {
+        return false;
+    }
+    paths.rotation.adopt(std::move(fresh), replacedDevice, replacedInode);
+    return true;
 }
 
 bool DataFolder::remakeIfGone(std::string_view skip) {
@@ -291,6 +331,7 @@ bool DataFolder::remakeIfGone(std::string_view skip) {
         return false;
     }
     ++remadeCount_;
+    forgetOpenFiles();
     say("the data folder " + root_.string() + " was gone; made it again and saved this launch's files in it");
     markUnsynced(".");
     // Copies: a rewrite updates what is kept.
@@ -317,14 +358,63 @@ bool DataFolder::writeAtomic(std::string_view name, std::span<const uint8_t> byt
         path(name);
         return false;
     }
+    cancelPending(name);
     std::string reason;
     if (!replace(name, bytes, reason)) {
         noteFailure(name, bytes, reason);
         return false;
     }
+    ++writeCount_;
     keep(name, bytes);
     noteSuccess(name);
     return true;
+}
+
+void DataFolder::writeAtFrameEnd(std::string_view name, std::span<const uint8_t> bytes) {
+    if (refused()) {
+        path(name);
+        return;
+    }
+    auto it = pending_.find(name);
+    if (it == pending_.end()) {
+        path(name);
+        it = pending_.emplace(std::string(name), Pending{}).first;
+    }
+    // Same-sized records reuse the room they had.
+    it->second.bytes.assign(bytes.begin(), bytes.end());
+    if (!it->second.waiting) {
+        it->second.waiting = true;
+        ++pendingCount_;
+    }
+}
+
+bool DataFolder::flushPending() {
+    bool ok = true;
+    for (auto& [name, pending] : pending_) {
+        if (pending.waiting) {
+            // writeAtomic ends the wait before it writes, so the bytes stay put meanwhile.
+            ok = writeAtomic(name, pending.bytes) && ok;
+        }
+    }
+    return ok;
+}
+
+const DataFolder::Pending* DataFolder::waitingFor(std::string_view name) const {
+    if (pendingCount_ == 0) {
+        return nullptr;
+    }
+    auto it = pending_.find(name);
+    return it != pending_.end() && it->second.waiting ? &it->second : nullptr;
+}
+
+void DataFolder::cancelPending(std::string_view name) {
+    if (pendingCount_ == 0) {
+        return;
+    }
+    if (auto it = pending_.find(name); it != pending_.end() && it->second.waiting) {
+        it->second.waiting = false;
+        --pendingCount_;
+    }
 }
 
 bool DataFolder::writeAtomic(std::string_view name, std::string_view text) {
@@ -356,6 +446,7 @@ void DataFolder::say(const std::string& text) const {
 }
 
 bool DataFolder::sync() {
+    flushPending();
     lastSync_ = clock_();
     if (refused()) {
         return true;
@@ -383,6 +474,7 @@ bool DataFolder::sync() {
 }
 
 void DataFolder::tick() {
+    flushPending();
     if (unsyncedCount_ == 0 && failed_.empty()) {
         // Even an idle game notices within a second that its folder has gone.
         if (!kept_.empty() && !refused() && clock_() - lastRootCheck_ >= kSyncIntervalSeconds) {

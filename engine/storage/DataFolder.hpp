@@ -15,6 +15,7 @@
 
 #include "engine/storage/CappedFile.hpp"
 #include "engine/storage/FolderLock.hpp"
+#include "engine/storage/SaveRotation.hpp"
 
 namespace lf {
 
@@ -38,9 +39,10 @@ struct Recovered {
 // folder that belongs to another user, or that everyone may write to without the sticky bit, is
 // refused for the launch: it reads as empty and nothing is written to it. A folder that vanishes
 // while the game runs is made again at the next save, with every file written or read this launch.
-// The syncs that
-// also make a write survive a power cut are batched: sync() does them for every file written since
-// the last one, and tick() calls it at most once per kSyncIntervalSeconds of wall time. A write that
+// Files
+// written at every change (the run file) wait for the frame's end and are written once per frame.
+// The syncs that also make a write survive a power cut are batched: sync() does them for every file written
+// since the last one, and tick() calls it at most once per kSyncIntervalSeconds of wall time. A write that
 // fails is said once (log and standard error), kept, and tried again at the next write or sync.
 // One writer per name at a time; main thread only.
 class DataFolder {
@@ -54,6 +56,10 @@ public:
     // the folder is refused (said once). Without a clock the steady clock is used; without a log
     // nothing is said.
     explicit DataFolder(std::filesystem::path root, Log* log = nullptr, WallClock clock = {});
+    // Writes what waits for the frame's end.
+    ~DataFolder();
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
     // Why nothing is read from or written to this folder this launch; empty when it is in use.
@@ -98,29 +104,44 @@ public:
     // On false the old file is untouched, the temporary is gone and the bytes wait for a retry.
     bool writeAtomic(std::string_view name, std::span<const uint8_t> bytes);
     bool writeAtomic(std::string_view name, std::string_view text);
+    // Holds bytes as name's next contents until the frame ends, when flushPending() (called first by
+    // tick() and sync()) writes them with writeAtomic: however often name changes within a frame, it
+    // is written once. Until then every read of name sees these bytes; a writeAtomic or remove of
+    // name supersedes them.
+    void writeAtFrameEnd(std::string_view name, std::span<const uint8_t> bytes);
+    // False when a write failed; it then waits for a retry like any failed write.
+    bool flushPending();
 
     // Syncs every file written since the last sync, then the folder, after retrying failed writes.
     // False when a write is still failing.
     bool sync();
-    // Call every frame: syncs when something is waiting and the last sync is kSyncIntervalSeconds old.
+    // Call at the end of every frame: writes what waits for it, then syncs when something is waiting
+    // and the last sync is kSyncIntervalSeconds old.
     void tick();
 
     // Every write reached its file and every file was synced.
-    bool allSaved() const { return failed_.empty() && unsyncedCount_ == 0; }
+    bool allSaved() const { return failed_.empty() && unsyncedCount_ == 0 && pendingCount_ == 0; }
     // Nothing is waiting for a retry.
     bool writesOk() const { return failed_.empty(); }
+    // Files written to the disk this launch (each atomic replace counts once).
+    int64_t writeCount() const { return writeCount_; }
     int syncCount() const { return syncCount_; }
 
 private:
     struct SavePaths {
+        SavePaths(std::filesystem::path target, std::filesystem::path backup, std::filesystem::path temporary)
+            : target(target), backup(backup), temporary(temporary), rotation(target, backup, temporary) {}
         std::filesystem::path target;
         std::filesystem::path backup;
         std::filesystem::path temporary;
+        SaveRotation rotation;
     };
 
     bool replace(std::string_view name, std::span<const uint8_t> bytes, std::string& reason);
     // One try; false with errno set by the step that failed.
-    bool replaceOnce(const SavePaths& paths, std::span<const uint8_t> bytes);
+    bool replaceOnce(SavePaths& paths, std::span<const uint8_t> bytes);
+    // A name was moved or removed, or the folder made again: no file held open is where it was.
+    void forgetOpenFiles();
     // Makes the folder again when it has gone, with the files kept this launch (except skip, being
     // written); false when it is there or cannot be made.
     bool remakeIfGone(std::string_view skip);
@@ -131,7 +152,7 @@ private:
     void noteSuccess(std::string_view name);
     void markUnsynced(std::string_view name);
     // Only for names that path() accepts; throws like it otherwise.
-    const SavePaths& savePaths(std::string_view name);
+    SavePaths& savePaths(std::string_view name);
     void say(const std::string& text) const;
 
     std::filesystem::path root_;
@@ -148,6 +169,15 @@ private:
     size_t unsyncedCount_ = 0;
     std::map<std::string, SavePaths, std::less<>> savePaths_;
     std::map<std::string, std::vector<uint8_t>, std::less<>> failed_;
+    // What waits for the frame's end; entries stay (with their room) once written.
+    struct Pending {
+        std::vector<uint8_t> bytes;
+        bool waiting = false;
+    };
+    std::map<std::string, Pending, std::less<>> pending_;
+    int pendingCount_ = 0;
+    const Pending* waitingFor(std::string_view name) const;
+    void cancelPending(std::string_view name);
     // The last bytes of every file written or read whole this launch, to rewrite a vanished folder.
     std::map<std::string, std::vector<uint8_t>, std::less<>> kept_;
     std::string refusal_;
@@ -155,6 +185,7 @@ private:
     double lastRootCheck_;
     int remadeCount_ = 0;
     int syncCount_ = 0;
+    int64_t writeCount_ = 0;
 };
 
 } // namespace lf

@@ -7,13 +7,25 @@ namespace lf {
 // Closes on scope exit so every early return releases the descriptor.
 class FileDescriptor {
 public:
+    FileDescriptor() = default;
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = other.fd_;
+            other.fd_ = -1;
+        }
+        return *this;
+    }
+    ~FileDescriptor() { reset(); }
+    void reset() {
         if (fd_ >= 0) {
             ::close(fd_);
         }
+        fd_ = -1;
     }
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
@@ -25,7 +37,7 @@ public:
     }
 
 private:
-    int fd_;
+    int fd_ = -1;
 };
 
 } // namespace lf

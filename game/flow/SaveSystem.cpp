@@ -30,14 +30,16 @@ void SaveSystem::SaveInGameData(InGameUIManager& ui) {
 
 void SaveSystem::SaveInGameData(const StageEconomy& economy, Engine& engine) {
     // The record is a few hundred bytes, built on the stack: saving at every change allocates
-    // nothing. A failure is said once by the folder and the bytes are tried again at the next save.
+    // nothing. It reaches the disk at the frame's end, once however many changes the frame made
+    // (a kill loses at most the frame it struck). A failure is said once by the folder and the
+    // bytes are tried again at the next save.
     std::array<uint8_t, kRecordBytesMax> bytes;
     size_t size = DataHolderFormat::encode(economy.data(), bytes);
     if (size == 0) {
-        engine.dataFolder().writeAtomic(kFileName, DataHolderFormat::encode(economy.data()));
+        engine.dataFolder().writeAtFrameEnd(kFileName, DataHolderFormat::encode(economy.data()));
         return;
     }
-    engine.dataFolder().writeAtomic(kFileName, std::span<const uint8_t>(bytes.data(), size));
+    engine.dataFolder().writeAtFrameEnd(kFileName, std::span<const uint8_t>(bytes.data(), size));
 }
 
 std::optional<DataHolder> SaveSystem::readFile(Engine& engine) {

@@ -12,7 +12,7 @@ class StageEconomy;
 class StageRun;
 
 // The run file "inD" in the data folder: a stage run's five run values as one DataHolder record.
-// Written whole (atomically) at every change, read once when the run begins.
+// Written whole (atomically) at the end of every frame that changed it, read once when the run begins.
 class SaveSystem {
 public:
     static constexpr const char* kFileName = "inD";

@@ -105,6 +105,8 @@ TEST_F(DataFolderTest, NoWriteOrMoveGoesThroughALinkLeftInTheFolder) {
     for (const Case c : {Case{"save.tmp", false}, Case{"save.bak", false}, Case{"save.damaged", true}}) {
         SCOPED_TRACE(c.link);
         writePlain(victim, "the user's own file");
+        // Steady saves hold their files open and rotate them; the links come after that began.
+        ASSERT_TRUE(folder.writeAtomic("save", std::string_view("good 0")));
         ASSERT_TRUE(folder.writeAtomic("save", std::string_view("good 1")));
         ASSERT_TRUE(folder.writeAtomic("save", std::string_view("good 2")));
         fs::remove(folder.path(c.link));
@@ -233,7 +235,15 @@ TEST_F(DataFolderTest, WritesReplacesAndReadsBackExactBytes) {
     EXPECT_EQ(folder.readText("blob"), "shorter");
     ASSERT_TRUE(folder.writeAtomic("blob", std::string_view()));
     EXPECT_EQ(folder.readText("blob"), "");
-    EXPECT_FALSE(folder.exists("blob.tmp"));
+    {
+        DataFolder steady(scratch / "steady");
+        for (const char* text : {"one", "two", "three", "four", "five"}) {
+            ASSERT_TRUE(steady.writeAtomic("blob", std::string_view(text)));
+        }
+        EXPECT_EQ(steady.readText("blob"), "five");
+        EXPECT_EQ(steady.readText("blob.bak"), "four");
+    }
+    EXPECT_FALSE(fs::exists(scratch / "steady" / "blob.tmp")) << "the spare goes with the game";
 
     EXPECT_TRUE(folder.remove("blob"));
     EXPECT_FALSE(folder.exists("blob"));
@@ -382,6 +392,50 @@ TEST_F(DataFolderSyncTest, WritesComingInAreSyncedAboutOncePerSecond) {
     folder.tick();
     EXPECT_TRUE(folder.sync());
     EXPECT_EQ(folder.syncCount(), before + 1);
+}
+
+TEST_F(DataFolderSyncTest, AFileChangedManyTimesInAFrameIsWrittenOnceAtItsEnd) {
+    auto onDisk = [&] { return DataFolder(root).readText("run"); };
+    auto bytes = [](std::string_view text) {
+        return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    };
+    ASSERT_TRUE(folder.writeAtomic("run", std::string_view("frame 0")));
+    const int64_t before = folder.writeCount();
+
+    for (const char* text : {"frame 1 a", "frame 1 b", "frame 1 c"}) {
+        folder.writeAtFrameEnd("run", bytes(text));
+        EXPECT_EQ(folder.readText("run"), text) << "reads within the frame see the pending record";
+    }
+    EXPECT_EQ(onDisk(), "frame 0");
+    EXPECT_FALSE(folder.allSaved());
+    folder.tick();
+    EXPECT_EQ(onDisk(), "frame 1 c");
+    EXPECT_EQ(folder.readText("run.bak"), "frame 0") << "the frame is one generation";
+    EXPECT_EQ(folder.writeCount(), before + 1);
+
+    // A missing file written and read back within one frame.
+    folder.writeAtFrameEnd("fresh", bytes("made"));
+    EXPECT_TRUE(folder.exists("fresh"));
+    EXPECT_EQ(folder.readRecovering("fresh", [](std::span<const uint8_t>) { return true; }).source,
+              Recovered::Source::Main);
+
+    // What comes later in the frame wins: a removal, or a write at once.
+    folder.writeAtFrameEnd("run", bytes("frame 2"));
+    folder.remove("run");
+    EXPECT_FALSE(folder.exists("run"));
+    folder.writeAtFrameEnd("gift", bytes("pending"));
+    ASSERT_TRUE(folder.writeAtomic("gift", std::string_view("at once")));
+    folder.tick();
+    EXPECT_FALSE(DataFolder(root).exists("run"));
+    EXPECT_EQ(DataFolder(root).readText("gift"), "at once");
+    EXPECT_EQ(DataFolder(root).readText("fresh"), "made");
+
+    // Whatever a quit leaves waiting reaches the disk.
+    {
+        DataFolder last(root);
+        last.writeAtFrameEnd("run", bytes("at quit"));
+    }
+    EXPECT_EQ(onDisk(), "at quit");
 }
 
 TEST_F(DataFolderSyncTest, AFailingWriteIsSaidOnceAndRetriedUntilItLands) {

@@ -178,6 +178,7 @@ TEST_F(RunEconomy, RunFileIsDiscardedWithAClearedStoreAndRestoredWhenDamaged) {
 
     prefs().setInt("ResetData", 0);
     run().AddCoin(10);
+    frames(1); // the run file is written at the frame's end
     std::vector<uint8_t> damaged = DataHolderFormat::encode({13, 0, 0, 0, 0});
     damaged.resize(damaged.size() - 3);
     ASSERT_TRUE(engine->dataFolder().writeAtomic("inD", damaged));
