@@ -60,8 +60,8 @@ bool SaveRotation::makeSpare() {
     // Whatever stands at the temporary's name is not ours: removed, never opened.
     ::unlink(temporary_.c_str());
     Held spare;
-    spare.fd = FileDescriptor(
-        ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    spare.fd =
+        FileDescriptor(::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!spare.valid() || !identify(spare)) {
         return false;
     }
