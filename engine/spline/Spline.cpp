@@ -1,7 +1,9 @@
 #include "engine/spline/Spline.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace lf {
 
@@ -14,6 +16,17 @@ constexpr size_t kStepsPerChunk = 16;
 // can never make a projection skip the chunk holding its closest point.
 constexpr float kChunkPad = 1e-3f;
 constexpr float kChunkShrink = 1 - 1e-5f;
+// A bound no step lies beyond.
+constexpr float kAnywhere = std::numeric_limits<float>::infinity();
+// The projection grid's cells hold a few steps each; a path spread far and wide gets coarser
+// cells rather than more of them.
+constexpr float kGridStepsPerCell = 3;
+constexpr float kMaxGridSide = 256;
+constexpr float kMinGridCell = 1e-3f;
+constexpr int kMaxGridCellsPerProjection = 16;
+constexpr size_t kMaxGridCandidates = 96;
+constexpr float kReachGrowth = 1 + 1e-3f;
+constexpr float kReachPad = 1e-4f;
 
 float knotStep(Vec3 a, Vec3 b) {
     return std::max(std::sqrt(distance(a, b)), kMinKnotStep);
@@ -25,8 +38,8 @@ struct Blend {
     Vec3 slope;
 };
 
-Blend blend(const Blend& a, const Blend& b, float ta, float tb, float t) {
-    float span = tb - ta;
+// span is tb - ta, worked out once per segment.
+Blend blend(const Blend& a, const Blend& b, float ta, float tb, float span, float t) {
     float wa = (tb - t) / span;
     float wb = (t - ta) / span;
     return {a.value * wa + b.value * wb, (b.value - a.value) / span + a.slope * wa + b.slope * wb};
@@ -65,6 +78,7 @@ void Spline::setPoints(std::vector<Vec3> points, bool closed) {
     buildSegments();
     buildTable();
     buildChunks();
+    buildGrid();
 }
 
 int Spline::segmentCount() const {
@@ -99,6 +113,12 @@ void Spline::buildSegments() {
         g.t1 = knotStep(g.p0, g.p1);
         g.t2 = g.t1 + knotStep(g.p1, g.p2);
         g.t3 = g.t2 + knotStep(g.p2, g.p3);
+        g.a1 = g.t1 - 0;
+        g.a2 = g.t2 - g.t1;
+        g.a3 = g.t3 - g.t2;
+        g.b1 = g.t2 - 0;
+        g.b2 = g.t3 - g.t1;
+        g.c = g.t2 - g.t1;
         segments_.push_back(g);
     }
 }
@@ -107,12 +127,12 @@ void Spline::segmentAt(int segment, float u, Vec3& position, Vec3& derivative) c
     const Segment& g = segments_[static_cast<size_t>(segment)];
     float t = g.t1 + (g.t2 - g.t1) * u;
 
-    Blend a1 = blend({g.p0, {}}, {g.p1, {}}, 0, g.t1, t);
-    Blend a2 = blend({g.p1, {}}, {g.p2, {}}, g.t1, g.t2, t);
-    Blend a3 = blend({g.p2, {}}, {g.p3, {}}, g.t2, g.t3, t);
-    Blend b1 = blend(a1, a2, 0, g.t2, t);
-    Blend b2 = blend(a2, a3, g.t1, g.t3, t);
-    Blend c = blend(b1, b2, g.t1, g.t2, t);
+    Blend a1 = blend({g.p0, {}}, {g.p1, {}}, 0, g.t1, g.a1, t);
+    Blend a2 = blend({g.p1, {}}, {g.p2, {}}, g.t1, g.t2, g.a2, t);
+    Blend a3 = blend({g.p2, {}}, {g.p3, {}}, g.t2, g.t3, g.a3, t);
+    Blend b1 = blend(a1, a2, 0, g.t2, g.b1, t);
+    Blend b2 = blend(a2, a3, g.t1, g.t3, g.b2, t);
+    Blend c = blend(b1, b2, g.t1, g.t2, g.c, t);
     position = c.value;
     derivative = c.slope;
 }
@@ -139,7 +159,23 @@ void Spline::buildTable() {
 
 void Spline::buildChunks() {
     chunks_.clear();
+    steps_.clear();
     size_t steps = table_.empty() ? 0 : table_.size() - 1;
+    Vec3 pad = Vec3::one() * kChunkPad;
+    for (size_t i = 0; i < steps; ++i) {
+        const TablePoint& a = table_[i];
+        const TablePoint& b = table_[i + 1];
+        Step step{a.position,
+                  b.position - a.position,
+                  0,
+                  lowest(a.position, b.position) - pad,
+                  highest(a.position, b.position) + pad,
+                  a.distance,
+                  b.distance,
+                  b.distance - a.distance};
+        step.chordSq = step.chord.lengthSquared();
+        steps_.push_back(step);
+    }
     for (size_t first = 0; first < steps; first += kStepsPerChunk) {
         Chunk chunk{table_[first].position, table_[first].position, first,
                     std::min(first + kStepsPerChunk, steps)};
@@ -147,7 +183,6 @@ void Spline::buildChunks() {
             chunk.lo = lowest(chunk.lo, table_[i].position);
             chunk.hi = highest(chunk.hi, table_[i].position);
         }
-        Vec3 pad = Vec3::one() * kChunkPad;
         chunk.lo -= pad;
         chunk.hi += pad;
         chunks_.push_back(chunk);
@@ -188,7 +223,7 @@ void Spline::sampleBetween(size_t i, double along, Vec3& position, Vec3& derivat
     }
 }
 
-SplineSample Spline::evaluate(double percent) const {
+SplineSample Spline::evaluate(double percent, bool withUp) const {
     SplineSample sample;
     sample.percent = std::isnan(percent) ? 0.0 : std::clamp(percent, 0.0, 1.0);
     if (table_.size() < 2) {
@@ -208,7 +243,9 @@ SplineSample Spline::evaluate(double percent) const {
         forward = (table_[i + 1].position - table_[i].position).normalized();
     }
     sample.forward = forward == Vec3{} ? Vec3::forward() : forward;
-    sample.up = orthonormalUp(sample.forward);
+    if (withUp) {
+        sample.up = orthonormalUp(sample.forward);
+    }
     return sample;
 }
 
@@ -236,7 +273,7 @@ double Spline::project(Vec3 position, double from, double to) const {
     }
     double seedBest = lo;
     float seedSq = -1;
-    scanSteps(seed->first, seed->last, position, lo, hi, seedBest, seedSq);
+    scanSteps(seed->first, seed->last, position, lo, hi, seedBest, seedSq, kAnywhere);
     bool seeded = !(seedSq < 0); // NaN counts: a full scan would have kept it too
     double best = lo;
     float bestSq = -1;
@@ -252,7 +289,7 @@ double Spline::project(Vec3 position, double from, double to) const {
         if (seeded && lowerBoundSq(chunk, position) * kChunkShrink > seedSq) {
             continue;
         }
-        scanSteps(chunk.first, chunk.last, position, lo, hi, best, bestSq);
+        scanSteps(chunk.first, chunk.last, position, lo, hi, best, bestSq, seeded ? seedSq : kAnywhere);
     }
     return best / total;
 }
@@ -273,41 +310,145 @@ double Spline::projectNear(Vec3 position, double hint) const {
         std::min(static_cast<size_t>(std::max<std::ptrdiff_t>(after - table_.begin() - 1, 0)), steps - 1);
     double seedBest = 0;
     float seedSq = -1;
-    scanSteps(at > 0 ? at - 1 : 0, std::min(at + 2, steps), position, 0, total, seedBest, seedSq);
+    scanSteps(at > 0 ? at - 1 : 0, std::min(at + 2, steps), position, 0, total, seedBest, seedSq, kAnywhere);
+    if (double best = 0; projectOnGrid(position, seedSq, best)) {
+        return best / total;
+    }
     double best = 0;
     float bestSq = -1;
     for (const Chunk& chunk : chunks_) {
         if (lowerBoundSq(chunk, position) * kChunkShrink > seedSq) {
             continue;
         }
-        scanSteps(chunk.first, chunk.last, position, 0, total, best, bestSq);
+        scanSteps(chunk.first, chunk.last, position, 0, total, best, bestSq, seedSq);
     }
     return best / total;
 }
 
-float Spline::lowerBoundSq(const Chunk& chunk, Vec3 position) {
-    Vec3 outside = highest(chunk.lo - position, Vec3{}) + highest(position - chunk.hi, Vec3{});
+void Spline::buildGrid() {
+    grid_ = {};
+    if (steps_.empty() || table_.back().distance <= 0) {
+        return;
+    }
+    Vec3 lo = steps_.front().lo, hi = steps_.front().hi;
+    for (const Step& step : steps_) {
+        lo = lowest(lo, step.lo);
+        hi = highest(hi, step.hi);
+    }
+    float meanStep = static_cast<float>(table_.back().distance / static_cast<double>(steps_.size()));
+    float cell = std::max({kGridStepsPerCell * meanStep, (hi.x - lo.x) / kMaxGridSide,
+                           (hi.z - lo.z) / kMaxGridSide, kMinGridCell});
+    if (!std::isfinite(cell) || !std::isfinite(lo.x) || !std::isfinite(lo.z) || !std::isfinite(hi.x) ||
+        !std::isfinite(hi.z)) {
+        return;
+    }
+    grid_.x0 = lo.x;
+    grid_.z0 = lo.z;
+    grid_.inverse = 1 / cell;
+    grid_.columns = static_cast<int>(kMaxGridSide) + 1;
+    grid_.rows = grid_.columns;
+    grid_.columns = grid_.column(hi.x) + 1;
+    grid_.rows = grid_.row(hi.z) + 1;
+    size_t cells = static_cast<size_t>(grid_.columns) * static_cast<size_t>(grid_.rows);
+    std::vector<std::vector<uint32_t>> lists(cells);
+    for (uint32_t i = 0; i < steps_.size(); ++i) {
+        const Step& step = steps_[i];
+        for (int x = grid_.column(step.lo.x); x <= grid_.column(step.hi.x); ++x) {
+            for (int z = grid_.row(step.lo.z); z <= grid_.row(step.hi.z); ++z) {
+                lists[static_cast<size_t>(z) * static_cast<size_t>(grid_.columns) + static_cast<size_t>(x)]
+                    .push_back(i);
+            }
+        }
+    }
+    grid_.start.reserve(cells + 1);
+    for (const std::vector<uint32_t>& list : lists) {
+        grid_.start.push_back(static_cast<uint32_t>(grid_.steps.size()));
+        grid_.steps.insert(grid_.steps.end(), list.begin(), list.end());
+    }
+    grid_.start.push_back(static_cast<uint32_t>(grid_.steps.size()));
+}
+
+// A mapping that never decreases: a step whose bounds reach a stretch of x shares a column with it.
+int Spline::StepGrid::column(float x) const {
+    float t = std::floor((x - x0) * inverse);
+    return t < 0 ? 0 : t >= static_cast<float>(columns) ? columns - 1 : static_cast<int>(t);
+}
+
+int Spline::StepGrid::row(float z) const {
+    float t = std::floor((z - z0) * inverse);
+    return t < 0 ? 0 : t >= static_cast<float>(rows) ? rows - 1 : static_cast<int>(t);
+}
+
+bool Spline::projectOnGrid(Vec3 position, float seedSq, double& best) const {
+    if (grid_.start.empty() || !(seedSq >= 0) || !std::isfinite(position.x) || !std::isfinite(position.y) ||
+        !std::isfinite(position.z)) {
+        return false;
+    }
+    // A step outside the square around the position reaching this far lies farther than the seed
+    // for the chunk scan's test too, rounding and its shrink included.
+    float reach =
+        std::sqrt(seedSq) * kReachGrowth + kReachPad * (1 + std::fabs(position.x) + std::fabs(position.z));
+    int x0 = grid_.column(position.x - reach), x1 = grid_.column(position.x + reach);
+    int z0 = grid_.row(position.z - reach), z1 = grid_.row(position.z + reach);
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxGridCellsPerProjection) {
+        return false;
+    }
+    std::array<uint32_t, kMaxGridCandidates> near;
+    size_t count = 0;
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            size_t c = static_cast<size_t>(z) * static_cast<size_t>(grid_.columns) + static_cast<size_t>(x);
+            for (uint32_t k = grid_.start[c]; k < grid_.start[c + 1]; ++k) {
+                if (count == near.size()) {
+                    return false;
+                }
+                near[count++] = grid_.steps[k];
+            }
+        }
+    }
+    // In path order, each once, as the chunk scan meets them.
+    std::sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(count));
+    double total = table_.back().distance;
+    float bestSq = -1;
+    best = 0;
+    for (size_t k = 0; k < count; ++k) {
+        if (k > 0 && near[k] == near[k - 1]) {
+            continue;
+        }
+        scanStep(near[k], position, 0, total, best, bestSq, seedSq);
+    }
+    return true;
+}
+
+float Spline::lowerBoundSq(Vec3 lo, Vec3 hi, Vec3 position) {
+    Vec3 outside = highest(lo - position, Vec3{}) + highest(position - hi, Vec3{});
     return outside.lengthSquared();
 }
 
 void Spline::scanSteps(size_t first, size_t last, Vec3 position, double lo, double hi, double& best,
-                       float& bestSq) const {
+                       float& bestSq, float within) const {
     for (size_t i = first; i < last; ++i) {
-        const TablePoint& a = table_[i];
-        const TablePoint& b = table_[i + 1];
-        double span = b.distance - a.distance;
-        if (b.distance < lo || a.distance > hi || span <= 0) {
-            continue;
-        }
-        Vec3 chord = b.position - a.position;
-        float t = clamp01(dot(position - a.position, chord) / chord.lengthSquared());
-        double along = std::clamp(a.distance + t * span, lo, hi);
-        Vec3 onPath = lerpUnclamped(a.position, b.position, static_cast<float>((along - a.distance) / span));
-        float sq = (position - onPath).lengthSquared();
-        if (bestSq < 0 || sq < bestSq) {
-            bestSq = sq;
-            best = along;
-        }
+        scanStep(i, position, lo, hi, best, bestSq, within);
+    }
+}
+
+void Spline::scanStep(size_t i, Vec3 position, double lo, double hi, double& best, float& bestSq,
+                      float within) const {
+    const Step& s = steps_[i];
+    if (s.end < lo || s.distance > hi || s.span <= 0) {
+        return;
+    }
+    // The same test as a chunk's: a step is passed over only where its chunk could be.
+    if (lowerBoundSq(s.lo, s.hi, position) * kChunkShrink > within) {
+        return;
+    }
+    float t = clamp01(dot(position - s.from, s.chord) / s.chordSq);
+    double along = std::clamp(s.distance + t * s.span, lo, hi);
+    Vec3 onPath = s.from + s.chord * static_cast<float>((along - s.distance) / s.span);
+    float sq = (position - onPath).lengthSquared();
+    if (bestSq < 0 || sq < bestSq) {
+        bestSq = sq;
+        best = along;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -36,8 +37,9 @@ public:
     // The same over the whole path, searched first near the hint (a percent, such as the last
     // answer for a walker): the answer is the whole search's, only sooner found.
     double projectNear(Vec3 position, double hint) const;
-    // The path at a percent (clamped to 0..1). An empty path gives a sample at the origin.
-    SplineSample evaluate(double percent) const;
+    // The path at a percent (clamped to 0..1). An empty path gives a sample at the origin. A walker
+    // that never looks at the up vector can spare its working out (it stays the default then).
+    SplineSample evaluate(double percent, bool withUp = true) const;
     // World length of the stretch between two percents.
     float length(double from = 0.0, double to = 1.0) const;
 
@@ -46,10 +48,22 @@ private:
         Vec3 position;
         double distance = 0; // along the path from its start
     };
-    // The four control points and knots of one segment, kept so sampling does not redo them.
+    // The four control points and knots of one segment, and the spans of the knot pyramid's
+    // blends, kept so sampling does not redo them.
     struct Segment {
         Vec3 p0, p1, p2, p3;
         float t1 = 0, t2 = 0, t3 = 0;
+        float a1 = 0, a2 = 0, a3 = 0, b1 = 0, b2 = 0, c = 0;
+    };
+    // One step of the table (points i and i+1) with what a projection on it needs, worked out once.
+    struct Step {
+        Vec3 from;
+        Vec3 chord; // to the next point
+        float chordSq = 0;
+        Vec3 lo, hi;         // bounds, widened like a chunk's
+        double distance = 0; // of its first point
+        double end = 0;      // of its last point
+        double span = 0;
     };
     // Bounds of a run of consecutive table steps, so a projection can skip runs that cannot hold
     // the closest point.
@@ -57,6 +71,17 @@ private:
         Vec3 lo, hi;
         size_t first = 0; // table steps first..last-1
         size_t last = 0;
+    };
+
+    // Which steps' bounds reach into each cell of a grid over the ground plane (x/z), so that a
+    // projection close to the path looks only at the steps around it.
+    struct StepGrid {
+        float x0 = 0, z0 = 0, inverse = 1;
+        int columns = 0, rows = 0;
+        std::vector<uint32_t> start; // the steps of cell c are steps[start[c]..start[c + 1])
+        std::vector<uint32_t> steps;
+        int column(float x) const;
+        int row(float z) const;
     };
 
     int segmentCount() const;
@@ -68,16 +93,29 @@ private:
     void buildSegments();
     void buildTable();
     void buildChunks();
+    void buildGrid();
+    // What the chunk scan of projectNear finds, from the grid; false where the neighbourhood of
+    // the position is too wide for the grid to help.
+    bool projectOnGrid(Vec3 position, float seedSq, double& best) const;
     // Closest point of table steps first..last-1 within lo..hi; keeps the earliest of equals.
+    // Steps whose bounds lie farther than a distance squared of `within` hold no point as close
+    // and are passed over.
     void scanSteps(size_t first, size_t last, Vec3 position, double lo, double hi, double& best,
-                   float& bestSq) const;
-    static float lowerBoundSq(const Chunk& chunk, Vec3 position);
+                   float& bestSq, float within) const;
+    void scanStep(size_t i, Vec3 position, double lo, double hi, double& best, float& bestSq,
+                  float within) const;
+    static float lowerBoundSq(Vec3 lo, Vec3 hi, Vec3 position);
+    static float lowerBoundSq(const Chunk& chunk, Vec3 position) {
+        return lowerBoundSq(chunk.lo, chunk.hi, position);
+    }
 
     std::vector<Vec3> points_;
     bool closed_ = false;
     std::vector<Segment> segments_;
     std::vector<TablePoint> table_;
+    std::vector<Step> steps_;
     std::vector<Chunk> chunks_;
+    StepGrid grid_;
 };
 
 } // namespace lf

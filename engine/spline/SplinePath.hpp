@@ -20,7 +20,9 @@ public:
         return spline_.project(position, from, to);
     }
     double projectNear(Vec3 position, double hint) const { return spline_.projectNear(position, hint); }
-    SplineSample evaluate(double percent) const { return spline_.evaluate(percent); }
+    SplineSample evaluate(double percent, bool withUp = true) const {
+        return spline_.evaluate(percent, withUp);
+    }
     float length(double from = 0.0, double to = 1.0) const { return spline_.length(from, to); }
 
 private:

@@ -75,7 +75,7 @@ void CrowdMovement::onPhysicsStep() {
     if (length > 0) {
         progress = advance(leadDistance(speed, h) / length + progress);
     }
-    sample = path->evaluate(progress);
+    sample = path->evaluate(progress, false);
 
     Quat targetRotation = lookRotation(sample.forward);
     Vec3 side = normalise(cross(sample.forward, Vec3::up()));

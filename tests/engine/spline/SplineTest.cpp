@@ -1,6 +1,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,48 @@ TEST(Spline, ProjectionOnAWindingPathFindsTheGloballyClosestPoint) {
         // a whole unit off.
         ASSERT_NEAR(distance(p, path.evaluate(found).position), closest, 0.02)
             << "from " << p.x << ", " << p.y << ", " << p.z;
+    }
+}
+
+TEST(Spline, ProjectionNearAHintIsTheWholeSearchs) {
+    // A walker's projection starts from its last one and looks only at the steps around it; the
+    // answer must be the whole search's to the bit, on paths that pass close to themselves too.
+    const std::vector<std::vector<Vec3>> paths{
+        {{7, 0, 12},
+         {7, 0, 22},
+         {7, 0, 32},
+         {8.1f, 0, 34.5f},
+         {9.2f, 0, 32},
+         {9.2f, 0, 22},
+         {9.2f, 0, 12},
+         {8.1f, 0, 9.5f}},
+        {{0, 0, 0},
+         {0, 0, 10},
+         {1, 0, 11},
+         {2, 0, 10},
+         {2, 0, 0},
+         {3, 0, -1},
+         {4, 0, 0},
+         {4, 0, 10},
+         {0.5f, 0, 0.5f}},
+        {{0, 0, 0}, {0, 0, 0.3f}, {0.2f, 0, 0.3f}, {0.2f, 0, 0}},
+    };
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> percent(0, 1);
+    std::uniform_real_distribution<float> offset(-0.6f, 0.6f);
+    for (size_t n = 0; n < paths.size(); ++n) {
+        SCOPED_TRACE("path " + std::to_string(n));
+        Spline path(paths[n], true);
+        for (int k = 0; k < 2000; ++k) {
+            double at = percent(rng);
+            Vec3 p = path.evaluate(at).position + Vec3{offset(rng), offset(rng) * 0.1f, offset(rng)};
+            if (k % 10 == 0) {
+                p = p * 3.0f; // far from the path
+            }
+            double hint = k % 3 == 0 ? percent(rng) : at;
+            ASSERT_EQ(path.projectNear(p, hint), path.project(p))
+                << "from " << p.x << ", " << p.y << ", " << p.z << " near " << hint;
+        }
     }
 }
 
