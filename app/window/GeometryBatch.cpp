@@ -178,6 +178,7 @@ void GeometryBatch::convex(const Vec2* points, const Vec2* uvs, int count, Color
     shape.kind = DrawShape::Kind::Fill;
     shape.flat = flat;
     shape.opaque = flat && c.a == 255;
+    shape.upright = !empty(uprightRect(points, count));
     shape.first = static_cast<uint32_t>(vertices_.size());
     shape.count = static_cast<uint32_t>(corners_.size());
     shape.area = area;
@@ -191,7 +192,7 @@ void GeometryBatch::convex(const Vec2* points, const Vec2* uvs, int count, Color
     box.min -= Vec2{1, 1};
     box.max += Vec2{1, 1};
     shape.bounds = meet(covering(box), covering(clip_));
-    if (shape.opaque) {
+    if (shape.opaque && shape.upright) {
         shape.hides = meet(uprightRect(points, count), covering(clip_));
     }
     shapes_.push_back(shape);
@@ -303,8 +304,8 @@ void GeometryBatch::submitFills(size_t from, size_t to) {
     // A flat opaque fill goes ahead, without blending, when nothing before it that stays in its
     // place overlaps it: moving it changes no pixel.
     front_.clear();
-    rest_.clear();
     stayed_.clear();
+    runCount_ = 0;
     bool textured = atlas_.texture() != nullptr;
     for (size_t i = from; i < to; ++i) {
         const DrawShape& s = shapes_[i];
@@ -317,15 +318,57 @@ void GeometryBatch::submitFills(size_t from, size_t to) {
         if (ahead) {
             front_.push_back(static_cast<uint32_t>(i));
         } else {
-            rest_.push_back(static_cast<uint32_t>(i));
+            placeInRun(static_cast<uint32_t>(i));
             stayed_.push_back(s.bounds);
         }
     }
     submitGroup(front_, true);
-    submitGroup(rest_, false);
+    for (size_t r = 0; r < runCount_; ++r) {
+        submitGroup(runs_[r].shapes, false, textured && runs_[r].textured);
+    }
 }
 
-void GeometryBatch::submitGroup(const std::vector<uint32_t>& group, bool opaque) {
+GeometryBatch::Paint GeometryBatch::paintOf(const DrawShape& s) {
+    if (!s.flat) {
+        return Paint::Textured;
+    }
+    // Opaque fills and upright rectangles come out the same either way.
+    return s.opaque || s.upright ? Paint::Either : Paint::Untextured;
+}
+
+void GeometryBatch::placeInRun(uint32_t index) {
+    const DrawShape& s = shapes_[index];
+    size_t earliest = 0;
+    size_t looked = 0;
+    for (size_t r = runCount_; r-- > 0;) {
+        const std::vector<uint32_t>& run = runs_[r].shapes;
+        // Past a few hundred shapes, assume an overlap rather than compare with every one.
+        bool overlaps = looked > kMostStayed || std::any_of(run.begin(), run.end(), [&](uint32_t t) {
+                            return SDL_HasIntersection(&shapes_[t].bounds, &s.bounds);
+                        });
+        looked += run.size();
+        if (overlaps) {
+            earliest = r;
+            break;
+        }
+    }
+    Paint paint = paintOf(s);
+    for (size_t r = earliest; r < runCount_; ++r) {
+        if (paint == Paint::Either || runs_[r].textured == (paint == Paint::Textured)) {
+            runs_[r].shapes.push_back(index);
+            return;
+        }
+    }
+    if (runCount_ == runs_.size()) {
+        runs_.emplace_back();
+    }
+    Run& run = runs_[runCount_++];
+    run.textured = paint != Paint::Untextured;
+    run.shapes.clear();
+    run.shapes.push_back(index);
+}
+
+void GeometryBatch::submitGroup(const std::vector<uint32_t>& group, bool opaque, bool textured) {
     call_.clear();
     indices_.clear();
     float pixels = 0;
@@ -333,7 +376,7 @@ void GeometryBatch::submitGroup(const std::vector<uint32_t>& group, bool opaque)
     for (uint32_t index : group) {
         const DrawShape& s = shapes_[index];
         if (call_.size() + s.count > kCallVertices) {
-            drawCall(opaque, pixels);
+            drawCall(opaque, pixels, textured);
             pixels = 0;
         }
         int base = static_cast<int>(call_.size());
@@ -348,14 +391,14 @@ void GeometryBatch::submitGroup(const std::vector<uint32_t>& group, bool opaque)
         }
         pixels += s.area;
     }
-    drawCall(opaque, pixels);
+    drawCall(opaque, pixels, textured);
 }
 
-void GeometryBatch::drawCall(bool opaque, float pixels) {
+void GeometryBatch::drawCall(bool opaque, float pixels, bool textured) {
     if (indices_.empty()) {
         return;
     }
-    SDL_Texture* texture = atlas_.texture();
+    SDL_Texture* texture = textured ? atlas_.texture() : nullptr;
     if (texture) {
         SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }

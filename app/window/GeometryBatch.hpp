@@ -18,7 +18,10 @@ struct DrawStats;
 // Every shape is drawn from the one atlas texture (flat fills from its white block) and cut to its
 // clip before it is recorded, so consecutive shapes share one SDL_RenderGeometry call whatever they
 // are. Flat fills without alpha that nothing drawn earlier overlaps go first, in one call without
-// blending; the rest follow in their order, blended. Shapes that fill no pixel inside the clip
+// blending; the rest follow, blended, in their order wherever two of them overlap. See-through flat
+// fills that are not upright rectangles are drawn without the texture: the software rasteriser
+// (headless pictures) rounds an untextured polygon's blend its own way, and the pictures keep it.
+// They gather in as few calls as the overlaps allow. Shapes that fill no pixel inside the clip
 // (outside it, or fully transparent) are left out. Every submission and the pixels it fills are
 // counted in the frame's stats.
 // An immediate frame draws what was recorded at each flush(); a deferred frame draws nothing until
@@ -72,8 +75,14 @@ private:
     // Draws the shapes [from, to) that are not hidden.
     void submit(size_t from, size_t to);
     void submitFills(size_t from, size_t to);
-    void submitGroup(const std::vector<uint32_t>& group, bool opaque);
-    void drawCall(bool opaque, float pixels);
+    // Which calls a shape may share: textured ones, untextured ones, or either.
+    enum class Paint : uint8_t { Textured, Untextured, Either };
+    static Paint paintOf(const DrawShape& shape);
+    // Puts a blended shape in the earliest call of its paint after every call that holds a shape it
+    // overlaps, so that overlapping shapes keep their order.
+    void placeInRun(uint32_t index);
+    void submitGroup(const std::vector<uint32_t>& group, bool opaque, bool textured = true);
+    void drawCall(bool opaque, float pixels, bool textured = true);
     void submitClear(const DrawShape& shape);
     // Cuts the polygon in corners_ to the clip; false if nothing is left.
     bool cutToClip();
@@ -93,8 +102,13 @@ private:
     std::vector<Vec2> points_;
     std::vector<Vec2> uvs_;
     std::vector<uint32_t> front_;
-    std::vector<uint32_t> rest_;
     std::vector<SDL_Rect> stayed_;
+    struct Run {
+        bool textured = true;
+        std::vector<uint32_t> shapes;
+    };
+    std::vector<Run> runs_; // the blended calls of a submission, [0, runCount_) in use
+    size_t runCount_ = 0;
     std::vector<SDL_Vertex> call_;
     std::vector<int> indices_;
 };

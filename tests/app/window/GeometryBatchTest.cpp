@@ -99,6 +99,41 @@ TEST_F(GeometryBatchTest, PicturesFillsAndClipsShareCallsAndKeepTheirOrderOnScre
     EXPECT_DOUBLE_EQ(stats.filledPixels, 2500 + 400 + 400 + 100 + 100 + 100 + 100);
 }
 
+TEST_F(GeometryBatchTest, SeeThroughPolygonsBlendAsUntexturedOnesAndGatherWhereNothingOverlaps) {
+    const Color halfBlue{0, 0, 1, 0.5f};
+    // What the rasteriser makes of an untextured see-through polygon over black.
+    test::SoftwareTarget plain{4, 4};
+    SDL_SetRenderDrawColor(plain.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(plain.renderer);
+    const SDL_Color c = GeometryBatch::toSdl(halfBlue);
+    const SDL_Vertex triangle[3] = {{{0, 0}, c, {}}, {{8, 0}, c, {}}, {{0, 8}, c, {}}};
+    SDL_SetRenderDrawBlendMode(plain.renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(plain.renderer, nullptr, triangle, 3, nullptr, 0);
+    SDL_RenderFlush(plain.renderer);
+    const uint32_t expected = static_cast<const uint32_t*>(plain.surface->pixels)[1] & 0xffffff;
+
+    const std::vector<uint32_t> green(16, 0xff00ff00u);
+    AtlasRegion picture = atlas.add(green.data(), 4, 4, 4);
+    ASSERT_FALSE(picture.empty());
+    // Three cards side by side, each a see-through disc with a picture on it, and a fourth disc over
+    // the last picture.
+    for (int i = 0; i < 3; ++i) {
+        float x = 15.0f + 30.0f * static_cast<float>(i);
+        batch.disc({x, 30}, 12, halfBlue);
+        batch.picture({{x - 5, 25}, {x + 5, 35}}, picture, {1, 1, 1, 1});
+    }
+    batch.disc({75, 30}, 3, {1, 0, 0, 1});
+    batch.disc({75, 30}, 2, halfBlue);
+    for (int x : {15, 45, 75}) {
+        EXPECT_EQ(at(x, 20), expected) << "the disc at " << x;
+        EXPECT_EQ(at(x - 4, 34), 0x00ff00u) << "the picture lies over the disc at " << x;
+    }
+    const uint32_t over = at(75, 30);
+    EXPECT_EQ(over & 0xff, expected & 0xff) << "the last disc blends over the red one";
+    EXPECT_NEAR(static_cast<int>(over >> 16), 0x7f, 1);
+    EXPECT_EQ(stats.geometry, 3) << "the first discs; the pictures and the red disc; the last disc";
+}
+
 TEST_F(GeometryBatchTest, LeavesOutOnlyWhatALaterOpaqueRectangleHidesWhole) {
     struct Case {
         const char* what;
