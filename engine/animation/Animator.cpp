@@ -18,7 +18,7 @@ int Animator::getInteger(std::string_view name) const {
 }
 
 void Animator::setFloat(std::string_view name, float value) {
-    floats_.set(name, value);
+    setFloat(floats_.slot(name), value);
 }
 
 float Animator::getFloat(std::string_view name) const {
@@ -58,7 +58,14 @@ const std::string& Animator::currentState() const {
 
 void Animator::enter(int index) {
     current_ = index;
+    followSpeedParameter();
     playback_.start(states_[index].clip);
+}
+
+void Animator::followSpeedParameter() {
+    speedSlot_ = current_ >= 0 ? states_[current_].speedSlot : -1;
+    const float* value = speedSlot_ >= 0 ? floats_.at(speedSlot_) : nullptr;
+    speedFactor_ = value ? *value : 1.0f;
 }
 
 void Animator::onEnable() {
@@ -95,13 +102,7 @@ void Animator::followSelector() {
 }
 
 float Animator::playbackSpeed() const {
-    int slot = states_[current_].speedSlot;
-    float factor = 1;
-    if (slot >= 0) {
-        const float* value = floats_.at(slot);
-        factor = value ? *value : 1.0f;
-    }
-    return std::max(speed * factor, 0.0f);
+    return std::max(speed * speedFactor_, 0.0f);
 }
 
 void Animator::onFrame() {

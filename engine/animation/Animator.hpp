@@ -33,7 +33,12 @@ public:
     // A float parameter's slot, for setting it every frame without looking its name up; the slot
     // stays this parameter's for the animator's life. Taking one sets nothing.
     int floatSlot(std::string_view name) { return floats_.slot(name); }
-    void setFloat(int slot, float value) { floats_.set(slot, value); }
+    void setFloat(int slot, float value) {
+        floats_.set(slot, value);
+        if (slot >= 0 && slot == speedSlot_) {
+            speedFactor_ = value;
+        }
+    }
 
     // The clip's speed is multiplied by the float parameter speedParameter, if named (1 until set).
     void addState(std::string name, std::shared_ptr<const AnimationClip> clip,
@@ -63,11 +68,15 @@ private:
 
     int indexOf(std::string_view name) const;
     void enter(int index);
+    // The current state's speed parameter, read again whenever the state or the parameter changes.
+    void followSpeedParameter();
     void followSelector();
     float playbackSpeed() const;
 
     std::vector<State> states_;
     int current_ = -1;
+    int speedSlot_ = -1;    // the current state's speed parameter, if it has one
+    float speedFactor_ = 1; // its value (1 until set), kept here for the frame's advance
     // An animator has a handful of parameters: a flat list beats a tree, and slots (indices in
     // it) spare the frame-by-frame readers and writers the name comparisons.
     template <class T> struct Parameters {

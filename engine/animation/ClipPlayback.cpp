@@ -85,24 +85,36 @@ void ClipPlayback::advance(double clipSeconds, Component& player) {
     due.clear();
     bool ends = false;
 
+    // Most clips (an enemy's walk) have no events: their advance is the playhead's arithmetic.
+    bool events = !clip->events.empty();
     if (to < length) {
-        collect(*clip, time_, to, includeFrom, due);
+        if (events) {
+            collect(*clip, time_, to, includeFrom, due);
+        }
     } else if (!clip->loop || length <= 0) {
-        collect(*clip, time_, length, includeFrom, due);
+        if (events) {
+            collect(*clip, time_, length, includeFrom, due);
+        }
         to = length;
         ends = true;
     } else {
-        collect(*clip, time_, length, includeFrom, due);
+        if (events) {
+            collect(*clip, time_, length, includeFrom, due);
+        }
         to -= length;
         for (int loops = 0; to >= length; ++loops) {
             if (loops == kMaxLoopsPerAdvance) {
                 to = std::fmod(to, length);
                 break;
             }
-            collect(*clip, 0, length, true, due);
+            if (events) {
+                collect(*clip, 0, length, true, due);
+            }
             to -= length;
         }
-        collect(*clip, 0, to, true, due);
+        if (events) {
+            collect(*clip, 0, to, true, due);
+        }
     }
     time_ = to;
     playedSeconds_ = ends ? length : playedSeconds_ + step;

@@ -6,7 +6,7 @@
 namespace lf {
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), transform_(*this) {}
+    : engine_(engine), name_(std::move(name)), transform_(*this, engine.poseClock()) {}
 
 GameObject::~GameObject() = default;
 

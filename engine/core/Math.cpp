@@ -5,8 +5,10 @@ namespace lf {
 Quat Quat::angleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.normalized();
     float half = degrees * kDegToRad * 0.5f;
-    float s = std::sin(half);
-    return {std::cos(half), n.x * s, n.y * s, n.z * s};
+    // No turn (a flat walker's pitch and roll) needs no sine: sin(±0) is ±0 and cos(±0) is 1.
+    float s = half == 0 ? half : std::sin(half);
+    float c = half == 0 ? 1.0f : std::cos(half);
+    return {c, n.x * s, n.y * s, n.z * s};
 }
 
 Quat Quat::fromEuler(Vec3 degrees) {
@@ -34,20 +36,6 @@ Vec3 Quat::toEuler() const {
         return d < 0 ? d + 360.0f : d;
     };
     return {wrap(ex), wrap(ey), wrap(ez)};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-    Vec3 u{x, y, z};
-    Vec3 t = cross(u, v) * 2.0f;
-    return v + t * w + cross(u, t);
-}
-
-Quat Quat::normalized() const {
-    float l = std::sqrt(w * w + x * x + y * y + z * z);
-    if (l < 1e-9f) {
-        return identity();
-    }
-    return {w / l, x / l, y / l, z / l};
 }
 
 float dot(const Quat& a, const Quat& b) {

@@ -86,9 +86,20 @@ struct Quat {
         return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
                 w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
     }
-    Vec3 operator*(Vec3 v) const;
+    // Inline: poses are turned and placed thousands of times a frame.
+    Vec3 operator*(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = cross(u, v) * 2.0f;
+        return v + t * w + cross(u, t);
+    }
     Quat inverse() const { return {w, -x, -y, -z}; }
-    Quat normalized() const;
+    Quat normalized() const {
+        float l = std::sqrt(w * w + x * x + y * y + z * z);
+        if (l < 1e-9f) {
+            return identity();
+        }
+        return {w / l, x / l, y / l, z / l};
+    }
     bool operator==(const Quat&) const = default;
 };
 

@@ -30,8 +30,11 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    Vec3 p = localRotation_ * scale(localScale_, local) + localPosition_;
-    return parent_ ? parent_->transformPoint(p) : p;
+    Vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent_) {
+        p = t->localRotation_ * scale(t->localScale_, p) + t->localPosition_;
+    }
+    return p;
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
@@ -108,10 +111,6 @@ bool Transform::changedSince(uint64_t tick) const {
         }
     }
     return false;
-}
-
-void Transform::touch() {
-    stamp_ = owner_.engine().poseClock().tick();
 }
 
 bool Transform::isChildOf(const Transform& other) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/core/PoseClock.hpp"
 
 namespace lf {
 
@@ -14,7 +15,7 @@ class GameObject;
 // itself. World values are derived on demand by walking up the parents.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(GameObject& owner, PoseClock& clock) : owner_(owner), clock_(clock) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -71,9 +72,10 @@ private:
     friend class Engine;
     void detachFromParent();
     // Stamps this transform with the next pose-clock tick.
-    void touch();
+    void touch() { stamp_ = clock_.tick(); }
 
     GameObject& owner_;
+    PoseClock& clock_; // the owner's engine's, kept at hand for touch()
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_;

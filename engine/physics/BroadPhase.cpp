@@ -87,6 +87,7 @@ void BroadPhase::chooseCellSize(const std::vector<Item>& items) {
     }
     if (sizes_.empty()) {
         cellSize_ = 1;
+        inverseCellSize_ = 1 / cellSize_;
         return;
     }
     // Twice the median: a typical shape touches one to four cells, and a few huge ones cannot
@@ -94,6 +95,7 @@ void BroadPhase::chooseCellSize(const std::vector<Item>& items) {
     auto middle = sizes_.begin() + sizes_.size() / 2;
     std::nth_element(sizes_.begin(), middle, sizes_.end());
     cellSize_ = std::max(2 * *middle, kMinCellSize);
+    inverseCellSize_ = 1 / cellSize_;
 }
 
 void BroadPhase::keep(uint32_t i, const WorldShape& shape) {
@@ -265,7 +267,7 @@ BroadPhase::CellRange BroadPhase::cellsOf(const WorldShape& shape, float slack) 
         x1 += widen;
         z1 += widen;
     }
-    float inverse = 1 / cellSize_;
+    float inverse = inverseCellSize_;
     return {cellCoordinate(x0, inverse), cellCoordinate(z0, inverse), cellCoordinate(x1, inverse),
             cellCoordinate(z1, inverse)};
 }

@@ -72,6 +72,7 @@ private:
                          std::vector<uint32_t>& out) const;
 
     float cellSize_ = 1;
+    float inverseCellSize_ = 1; // 1 / cellSize_, worked out when the size is chosen
     bool chosen_ = false;
     size_t chosenFor_ = 0; // the item count the cell size was chosen for
     size_t entries_ = 0;   // item places in all cells

@@ -38,8 +38,9 @@ struct Blend {
     Vec3 slope;
 };
 
-// span is tb - ta, worked out once per segment.
-Blend blend(const Blend& a, const Blend& b, float ta, float tb, float span, float t) {
+// span is tb - ta, worked out once per segment. Inlined: six of these make a sample.
+[[gnu::always_inline]] inline Blend blend(const Blend& a, const Blend& b, float ta, float tb, float span,
+                                          float t) {
     float wa = (tb - t) / span;
     float wb = (t - ta) / span;
     return {a.value * wa + b.value * wb, (b.value - a.value) / span + a.slope * wa + b.slope * wb};

@@ -102,10 +102,14 @@ void EnemyManager::SetEnemyWalkSpeed(float speed) {
         return;
     }
     if (walkSpeedOf_ != enemyAnimator) {
-        walkSpeedOf_ = enemyAnimator;
-        walkSpeedSlot_ = enemyAnimator->floatSlot("WalkSpeed");
+        findWalkSpeedSlot();
     }
     enemyAnimator->setFloat(walkSpeedSlot_, std::clamp(speed, 1.0f, 1.5f));
+}
+
+void EnemyManager::findWalkSpeedSlot() {
+    walkSpeedOf_ = enemyAnimator;
+    walkSpeedSlot_ = enemyAnimator->floatSlot("WalkSpeed");
 }
 
 } // namespace lf

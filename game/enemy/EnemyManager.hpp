@@ -51,6 +51,8 @@ private:
     EnemySpawner* enemySpawner = nullptr;
     StageEconomy* stageEconomy = nullptr; // the run economy hits and purchases go to
     SoundManager* soundManager = nullptr;
+    // Out of line, so the walk's frame-by-frame setter stays small.
+    [[gnu::noinline]] void findWalkSpeedSlot();
     // The "WalkSpeed" slot of enemyAnimator, set every frame.
     Animator* walkSpeedOf_ = nullptr;
     int walkSpeedSlot_ = -1;

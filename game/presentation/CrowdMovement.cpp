@@ -29,7 +29,9 @@ Quat lookRotation(Vec3 forward) {
         return Quat::identity();
     }
     float yaw = std::atan2(f.x, f.z) * kRadToDeg;
-    float pitch = std::asin(std::clamp(-f.y, -1.0f, 1.0f)) * kRadToDeg;
+    // A level heading (the whole path is flat) needs no arc sine: asin(±0) is ±0.
+    float rise = std::clamp(-f.y, -1.0f, 1.0f);
+    float pitch = (rise == 0 ? rise : std::asin(rise)) * kRadToDeg;
     return Quat::fromEuler({pitch, yaw, 0});
 }
 
