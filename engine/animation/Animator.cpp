@@ -66,6 +66,7 @@ void Animator::followSpeedParameter() {
     speedSlot_ = current_ >= 0 ? states_[current_].speedSlot : -1;
     const float* value = speedSlot_ >= 0 ? floats_.at(speedSlot_) : nullptr;
     speedFactor_ = value ? *value : 1.0f;
+    speedFactorSet_ = value != nullptr;
 }
 
 void Animator::onEnable() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,10 +36,15 @@ public:
     // stays this parameter's for the animator's life. Taking one sets nothing.
     int floatSlot(std::string_view name) { return floats_.slot(name); }
     void setFloat(int slot, float value) {
-        floats_.set(slot, value);
         if (slot >= 0 && slot == speedSlot_) {
+            // The walk's speed is set every frame, mostly to what it was: the list is left alone then.
+            if (speedFactorSet_ && std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(speedFactor_)) {
+                return;
+            }
             speedFactor_ = value;
+            speedFactorSet_ = true;
         }
+        floats_.set(slot, value);
     }
 
     // The clip's speed is multiplied by the float parameter speedParameter, if named (1 until set).
@@ -73,10 +80,14 @@ private:
     void followSelector();
     float playbackSpeed() const;
 
-    std::vector<State> states_;
+    // What every frame reads comes first, so a frame's advance touches few cache lines.
     int current_ = -1;
-    int speedSlot_ = -1;    // the current state's speed parameter, if it has one
-    float speedFactor_ = 1; // its value (1 until set), kept here for the frame's advance
+    int speedSlot_ = -1;          // the current state's speed parameter, if it has one
+    float speedFactor_ = 1;       // its value (1 until set), kept here for the frame's advance
+    bool speedFactorSet_ = false; // the parameter has been set (it holds speedFactor_ then)
+    ClipPlayback playback_;
+    StateSelector selector_;
+    std::vector<State> states_;
     // An animator has a handful of parameters: a flat list beats a tree, and slots (indices in
     // it) spare the frame-by-frame readers and writers the name comparisons.
     template <class T> struct Parameters {
@@ -118,10 +129,8 @@ private:
     };
     Parameters<int> integers_;
     Parameters<float> floats_;
-    StateSelector selector_;
     // The last unknown name the selector gave, so a bad rule is reported once, not every frame.
     std::string reportedUnknown_;
-    ClipPlayback playback_;
 };
 
 } // namespace lf

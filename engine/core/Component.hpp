@@ -21,8 +21,9 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
-    Engine& engine() const;
+    // Kept at hand from the object, as every frame asks for them many times over.
+    Transform& transform() const { return *transform_; }
+    Engine& engine() const { return *engine_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -66,6 +67,8 @@ private:
     friend class PhysicsWorld;
 
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr; // the owner's
+    Engine* engine_ = nullptr;       // the owner's
     bool enabled_ = true;
     bool created_ = false;
     bool switchedOn_ = false;

@@ -44,6 +44,8 @@ void GameObject::setName(std::string name) {
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    c.transform_ = &transform_;
+    c.engine_ = &engine_;
     components_.push_back(std::move(component));
     // Earlier finds stay first; only the types that were missing may now be found.
     std::erase_if(lookups_, [](const Lookup& l) { return !l.found; });

@@ -1,15 +1,12 @@
 #include "engine/core/Transform.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 
 namespace lf {
-
-Vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
 
 void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
@@ -26,15 +23,22 @@ void Transform::setRotation(Quat world) {
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
-}
-
-Vec3 Transform::transformPoint(Vec3 local) const {
-    Vec3 p = local;
+    // The root's scale first, then each child's, as the product from the root down always was;
+    // without recursion for the usual few levels.
+    constexpr int kLevels = 16;
+    std::array<const Transform*, kLevels> chain{};
+    int n = 0;
     for (const Transform* t = this; t; t = t->parent_) {
-        p = t->localRotation_ * scale(t->localScale_, p) + t->localPosition_;
+        if (n == kLevels) {
+            return scale(parent_->lossyScale(), localScale_);
+        }
+        chain[static_cast<size_t>(n++)] = t;
     }
-    return p;
+    Vec3 s = chain[static_cast<size_t>(n - 1)]->localScale_;
+    for (int i = n - 2; i >= 0; --i) {
+        s = scale(s, chain[static_cast<size_t>(i)]->localScale_);
+    }
+    return s;
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {

@@ -39,7 +39,7 @@ public:
     Vec3 localEulerAngles() const { return localRotation_.toEuler(); }
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::fromEuler(degrees)); }
 
-    Vec3 position() const;
+    Vec3 position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
     void setPosition(Vec3 world);
     Quat rotation() const;
     void setRotation(Quat world);
@@ -49,8 +49,15 @@ public:
     Vec3 up() const { return rotation() * Vec3::up(); }
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
 
-    // Maps a point of this transform's local space into the world.
-    Vec3 transformPoint(Vec3 local) const;
+    // Maps a point of this transform's local space into the world. Inline, as the colliders'
+    // placing calls it for every moved shape of every step.
+    Vec3 transformPoint(Vec3 local) const {
+        Vec3 p = local;
+        for (const Transform* t = this; t; t = t->parent_) {
+            p = t->localRotation_ * scale(t->localScale_, p) + t->localPosition_;
+        }
+        return p;
+    }
     Vec3 inverseTransformPoint(Vec3 world) const;
 
     Transform* parent() const { return parent_; }

@@ -59,7 +59,7 @@ void BroadPhase::build(const std::vector<Item>& items) {
     }
     kept_.resize(n);
     for (uint32_t i = 0; i < n; ++i) {
-        keep(i, items[i].shape);
+        keep(i, items[i]);
     }
 }
 
@@ -73,7 +73,7 @@ void BroadPhase::rebuild(const std::vector<Item>& items) {
     entries_ = 0;
     kept_.assign(items.size(), Kept{});
     for (uint32_t i = 0; i < items.size(); ++i) {
-        keep(i, items[i].shape);
+        keep(i, items[i]);
     }
 }
 
@@ -98,7 +98,8 @@ void BroadPhase::chooseCellSize(const std::vector<Item>& items) {
     inverseCellSize_ = 1 / cellSize_;
 }
 
-void BroadPhase::keep(uint32_t i, const WorldShape& shape) {
+void BroadPhase::keep(uint32_t i, const Item& item) {
+    const WorldShape& shape = item.shape;
     // Nearly everything on a lane moves every step, so the cells are worked out at once rather
     // than after a comparison of shapes; most of the time they are the same cells as before.
     Kept& k = kept_[i];
@@ -113,10 +114,24 @@ void BroadPhase::keep(uint32_t i, const WorldShape& shape) {
         }
     }
     if (where == k.place && range == k.range) {
+        if (k.trigger != item.isTrigger && where == Place::Grid) {
+            countTriggers(range, item.isTrigger ? 1 : -1);
+        }
+        k.trigger = item.isTrigger;
         return;
     }
     unplace(i);
+    k.trigger = item.isTrigger;
     place(i, where, range);
+}
+
+void BroadPhase::countTriggers(const CellRange& range, int change) {
+    for (int x = range.x0; x <= range.x1; ++x) {
+        for (int z = range.z0; z <= range.z1; ++z) {
+            Cell& cell = cells_[static_cast<size_t>(findCell(x, z))];
+            cell.triggers = static_cast<uint32_t>(static_cast<int>(cell.triggers) + change);
+        }
+    }
 }
 
 void BroadPhase::unplace(uint32_t i) {
@@ -130,10 +145,12 @@ void BroadPhase::unplace(uint32_t i) {
         const CellRange& r = k.range;
         for (int x = r.x0; x <= r.x1; ++x) {
             for (int z = r.z0; z <= r.z1; ++z) {
-                std::vector<uint32_t>& list = cells_[static_cast<size_t>(findCell(x, z))].items;
+                Cell& cell = cells_[static_cast<size_t>(findCell(x, z))];
+                std::vector<uint32_t>& list = cell.items;
                 auto at = std::find(list.begin(), list.end(), i);
                 *at = list.back();
                 list.pop_back();
+                cell.triggers -= k.trigger ? 1 : 0;
             }
         }
         entries_ -= static_cast<size_t>(cellCount(r.x0, r.z0, r.x1, r.z1));
@@ -152,7 +169,9 @@ void BroadPhase::place(uint32_t i, Place where, CellRange range) {
     } else if (where == Place::Grid) {
         for (int x = range.x0; x <= range.x1; ++x) {
             for (int z = range.z0; z <= range.z1; ++z) {
-                cells_[cellAt(x, z)].items.push_back(i);
+                Cell& cell = cells_[cellAt(x, z)];
+                cell.items.push_back(i);
+                cell.triggers += k.trigger ? 1 : 0;
             }
         }
         entries_ += static_cast<size_t>(cellCount(range.x0, range.z0, range.x1, range.z1));
@@ -254,7 +273,7 @@ void BroadPhase::queryEverything(const WorldShape& probe, const std::vector<Item
     }
 }
 
-BroadPhase::CellRange BroadPhase::cellsOf(const WorldShape& shape, float slack) const {
+inline BroadPhase::CellRange BroadPhase::cellsOf(const WorldShape& shape, float slack) const {
     bool box = shape.kind == WorldShape::Kind::Box;
     float ex = box ? shape.halfExtents.x : shape.radius;
     float ez = box ? shape.halfExtents.z : shape.radius;
@@ -274,6 +293,9 @@ BroadPhase::CellRange BroadPhase::cellsOf(const WorldShape& shape, float slack) 
 
 void BroadPhase::pairWithinCells(const std::vector<Item>& items, std::vector<Pair>& out) const {
     for (const Cell& cell : cells_) {
+        if (cell.triggers == 0) {
+            continue;
+        }
         const std::vector<uint32_t>& list = cell.items;
         for (size_t a = 0; a + 1 < list.size(); ++a) {
             uint32_t i = list[a];

@@ -48,16 +48,20 @@ private:
     struct Kept {
         CellRange range;
         Place place = Place::Nowhere;
+        bool trigger = false;    // what the item was when placed, counted in its cells
         uint32_t oversizeAt = 0; // its index in oversize_
     };
     struct Cell {
         int x = 0, z = 0;
         std::vector<uint32_t> items;
+        // Pairs need a trigger, so a cell without one (most of a lane of marching bodies) holds none.
+        uint32_t triggers = 0;
     };
 
     void rebuild(const std::vector<Item>& items);
     void chooseCellSize(const std::vector<Item>& items);
-    void keep(uint32_t i, const WorldShape& shape);
+    void keep(uint32_t i, const Item& item);
+    void countTriggers(const CellRange& range, int change);
     void unplace(uint32_t i);
     void place(uint32_t i, Place where, CellRange range);
     // The cell's index in cells_, made if missing; -1 from findCell when missing.
@@ -67,7 +71,8 @@ private:
     void growSlots();
     void pairWithinCells(const std::vector<Item>& items, std::vector<Pair>& out) const;
     void pairOversize(const std::vector<Item>& items, std::vector<Pair>& out) const;
-    CellRange cellsOf(const WorldShape& shape, float slack = 0) const;
+    // Inlined into its callers in BroadPhase.cpp: the range would come back through memory.
+    [[gnu::always_inline]] inline CellRange cellsOf(const WorldShape& shape, float slack = 0) const;
     void queryEverything(const WorldShape& probe, const std::vector<Item>& items,
                          std::vector<uint32_t>& out) const;
 

@@ -421,11 +421,6 @@ bool Spline::projectOnGrid(Vec3 position, float seedSq, double& best) const {
     return true;
 }
 
-float Spline::lowerBoundSq(Vec3 lo, Vec3 hi, Vec3 position) {
-    Vec3 outside = highest(lo - position, Vec3{}) + highest(position - hi, Vec3{});
-    return outside.lengthSquared();
-}
-
 void Spline::scanSteps(size_t first, size_t last, Vec3 position, double lo, double hi, double& best,
                        float& bestSq, float within) const {
     for (size_t i = first; i < last; ++i) {
@@ -433,8 +428,8 @@ void Spline::scanSteps(size_t first, size_t last, Vec3 position, double lo, doub
     }
 }
 
-void Spline::scanStep(size_t i, Vec3 position, double lo, double hi, double& best, float& bestSq,
-                      float within) const {
+inline void Spline::scanStep(size_t i, Vec3 position, double lo, double hi, double& best, float& bestSq,
+                             float within) const {
     const Step& s = steps_[i];
     if (s.end < lo || s.distance > hi || s.span <= 0) {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -102,9 +103,18 @@ private:
     // and are passed over.
     void scanSteps(size_t first, size_t last, Vec3 position, double lo, double hi, double& best,
                    float& bestSq, float within) const;
-    void scanStep(size_t i, Vec3 position, double lo, double hi, double& best, float& bestSq,
-                  float within) const;
-    static float lowerBoundSq(Vec3 lo, Vec3 hi, Vec3 position);
+    // Inlined where it is called (Spline.cpp alone), like lowerBoundSq: a call would pass the
+    // vectors through memory, which stalls the hot loops.
+    [[gnu::always_inline]] inline void scanStep(size_t i, Vec3 position, double lo, double hi, double& best,
+                                                float& bestSq, float within) const;
+    static float lowerBoundSq(Vec3 lo, Vec3 hi, Vec3 position) {
+        Vec3 below = lo - position;
+        Vec3 above = position - hi;
+        Vec3 outside{std::max(below.x, 0.0f) + std::max(above.x, 0.0f),
+                     std::max(below.y, 0.0f) + std::max(above.y, 0.0f),
+                     std::max(below.z, 0.0f) + std::max(above.z, 0.0f)};
+        return outside.lengthSquared();
+    }
     static float lowerBoundSq(const Chunk& chunk, Vec3 position) {
         return lowerBoundSq(chunk.lo, chunk.hi, position);
     }

@@ -26,14 +26,15 @@ void AllEnemyMovementManager::onStart() {
 
 void AllEnemyMovementManager::onFrame() {
     float globalSpeed = speedController ? speedController->globalSpeed : 1.0f;
-    float step = localSpeed * globalSpeed * engine().time().deltaTime;
+    float deltaTime = engine().time().deltaTime;
+    float step = localSpeed * globalSpeed * deltaTime;
     for (size_t i = 0; i < enemies.size(); ++i) {
         EnemyManager* enemy = enemies[i];
         // Destroyed enemies stay listed until their destruction runs at the end of the frame.
         if (!enemy || enemy->gameObject().isDestroyed()) {
             continue;
         }
-        if (enemy->HoldsStill(globalSpeed * engine().time().deltaTime)) {
+        if (enemy->HoldsStill(globalSpeed * deltaTime)) {
             continue;
         }
         Transform& t = enemy->transform();

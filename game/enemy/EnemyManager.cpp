@@ -79,14 +79,6 @@ void EnemyManager::Revive(int32_t health) {
     left_ = false;
 }
 
-bool EnemyManager::HoldsStill(float seconds) {
-    if (frozenSeconds <= 0) {
-        return false;
-    }
-    frozenSeconds -= seconds;
-    return true;
-}
-
 void EnemyManager::leaveMarch() {
     if (allEnemyMovementManager && AllEnemyMovementManager::instance == allEnemyMovementManager) {
         allEnemyMovementManager->RemoveEnemy(this);

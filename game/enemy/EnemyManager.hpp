@@ -31,7 +31,13 @@ public:
 
     void SetEnemyWalkSpeed(float speed);
     // Counts `seconds` off a freeze; true while the enemy must not march this frame.
-    bool HoldsStill(float seconds);
+    bool HoldsStill(float seconds) {
+        if (frozenSeconds <= 0) {
+            return false;
+        }
+        frozenSeconds -= seconds;
+        return true;
+    }
     // Dead or gone through the finish in this frame, waiting for its end-of-frame destruction.
     bool hasLeft() const { return left_; }
     // A pooled enemy taken again: the health and state of a fresh one.

@@ -129,8 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Scenario>& info) { return info.param.name; });
 
 // The grid is kept between calls: whatever changes from one call to the next (moves within and
-// across cells, growing past the grid and back, turning non-finite, the list shrinking, growing or
-// reordering as the world's swap-removal does), both answers must be those of a grid made afresh.
+// across cells, growing past the grid and back, turning non-finite, becoming a trigger or ceasing
+// to be one, the list shrinking, growing or reordering as the world's swap-removal does), both answers must
+// be those of a grid made afresh.
 TEST(BroadPhase, KeptGridFollowsEveryChangeBetweenCalls) {
     std::mt19937 rng(2024);
     Items items = lane(400, rng, 4, 60);
@@ -151,6 +152,8 @@ TEST(BroadPhase, KeptGridFollowsEveryChangeBetweenCalls) {
                 item.shape = WorldShape::sphere(item.shape.center, 0.3f); // and back
             } else if (roll < 0.33f) {
                 item.shape.center.x = item.shape.center.x == item.shape.center.x ? nan : 0;
+            } else if (roll < 0.36f) {
+                item.isTrigger = !item.isTrigger; // in place: its cells count triggers
             }
         }
         if (round % 5 == 1) {
