@@ -79,6 +79,8 @@ private:
     bool noPhysicsHook_ = false;
     // Brought back by a pool: started again at the next frame, its old ticking entries dropped then.
     bool restarted_ = false;
+    // Its object's finalized flag, kept here so the ticking loops need not visit the object.
+    bool finalized_ = false;
     size_t registryIndex_ = 0;
     size_t posingIndex_ = 0;
     bool posing_ = false;

@@ -25,6 +25,7 @@ namespace lf {
 
 namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 20;
+constexpr size_t kTickLookahead = 4;
 
 std::unique_ptr<WebClient> platformWebClient() {
 #ifdef __EMSCRIPTEN__
@@ -493,8 +494,12 @@ void Engine::tick(std::vector<Component*>& list, bool Component::*noHook, void (
     bool dropped = false;
     for (size_t i = 0; i < count && i < list.size(); ++i) {
         Component* c = list[i];
+        // The components lie all over the heap: asking for one a few places ahead hides the wait.
+        if (i + kTickLookahead < list.size()) {
+            __builtin_prefetch(list[i + kTickLookahead]);
+        }
         // Not yet started again: a revived copy's old entry, dropped at its start.
-        if (!c->switchedOn_ || !c->started_ || c->gameObject().finalized_) {
+        if (!c->switchedOn_ || !c->started_ || c->finalized_) {
             continue;
         }
         call(*c);
@@ -520,6 +525,7 @@ void Engine::finalizeDestroy(GameObject& object) {
         finalizeDestroy(children[i]->gameObject());
     }
     for (auto& c : object.components_) {
+        c->finalized_ = true;
         if (c->created_) {
             c->onDestroy();
         }

@@ -10,6 +10,12 @@
 
 namespace lf {
 
+namespace {
+constexpr size_t kColliderLookahead = 8;
+constexpr size_t kPoseLookahead = 4;
+constexpr size_t kCacheLine = 64;
+} // namespace
+
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders_) {
         c->world_ = nullptr;
@@ -122,8 +128,24 @@ void PhysicsWorld::moveBodies(float dtSeconds) {
 void PhysicsWorld::placeShapes(const std::vector<Collider*>& colliders,
                                std::vector<BroadPhase::Item>& items) {
     items.clear();
-    for (Collider* c : colliders) {
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        lookAhead(colliders, i);
+        Collider* c = colliders[i];
         items.push_back({c->placedShape(), c->isTrigger, &c->gameObject()});
+    }
+}
+
+void PhysicsWorld::lookAhead(const std::vector<Collider*>& colliders, size_t i) {
+    // Colliders and their objects lie all over the heap: each is asked for a few places ahead, its
+    // object's pose (read by the placing) a little later, once the collider is in.
+    if (i + kColliderLookahead < colliders.size()) {
+        __builtin_prefetch(colliders[i + kColliderLookahead]);
+        __builtin_prefetch(reinterpret_cast<const char*>(colliders[i + kColliderLookahead]) + kCacheLine);
+    }
+    if (i + kPoseLookahead < colliders.size()) {
+        const auto* pose = reinterpret_cast<const char*>(&colliders[i + kPoseLookahead]->transform());
+        __builtin_prefetch(pose);
+        __builtin_prefetch(pose + kCacheLine);
     }
 }
 

@@ -81,6 +81,7 @@ private:
 
     void moveBodies(float dtSeconds);
     static void placeShapes(const std::vector<Collider*>& colliders, std::vector<BroadPhase::Item>& items);
+    static void lookAhead(const std::vector<Collider*>& colliders, size_t i);
     void query(QueryIndex& index, const std::vector<Collider*>& colliders, const WorldShape& probe);
     void findTouches();
     void dispatch(const Contact& contact);

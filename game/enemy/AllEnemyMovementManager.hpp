@@ -28,6 +28,8 @@ protected:
     void onDestroy() override;
 
 private:
+    void lookAhead(size_t i) const;
+
     SpeedController* speedController = nullptr;
 };
 
