@@ -26,6 +26,7 @@ namespace lf {
 namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 20;
 constexpr size_t kTickLookahead = 4;
+constexpr size_t kCacheLine = 64;
 
 std::unique_ptr<WebClient> platformWebClient() {
 #ifdef __EMSCRIPTEN__
@@ -496,7 +497,11 @@ void Engine::tick(std::vector<Component*>& list, bool Component::*noHook, void (
         Component* c = list[i];
         // The components lie all over the heap: asking for one a few places ahead hides the wait.
         if (i + kTickLookahead < list.size()) {
-            __builtin_prefetch(list[i + kTickLookahead]);
+            // Its first lines: the flags read here and what a hook like the animator's reads next.
+            const auto* ahead = reinterpret_cast<const char*>(list[i + kTickLookahead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + kCacheLine);
+            __builtin_prefetch(ahead + 2 * kCacheLine);
         }
         // Not yet started again: a revived copy's old entry, dropped at its start.
         if (!c->switchedOn_ || !c->started_ || c->finalized_) {

@@ -17,9 +17,10 @@ public:
         return *this;
     }
 
+    // Asks whether the object lives without taking a share of it: the game runs on one thread, and
+    // a share's count goes up and down atomically, which hot paths feel.
     T* get() const {
-        auto owner = owner_.lock();
-        if (!owner || owner->isDestroyed()) {
+        if (owner_.expired() || object_->isDestroyed()) {
             return nullptr;
         }
         return target_;
@@ -32,17 +33,20 @@ private:
     void reset(T* target) {
         target_ = target;
         owner_.reset();
+        object_ = nullptr;
         if (!target) {
             return;
         }
         if constexpr (std::is_same_v<T, GameObject>) {
-            owner_ = target->weakSelf();
+            object_ = target;
         } else {
-            owner_ = target->gameObject().weakSelf();
+            object_ = &target->gameObject();
         }
+        owner_ = object_->weakSelf();
     }
 
     std::weak_ptr<GameObject> owner_;
+    GameObject* object_ = nullptr; // what owner_ watches, read only while it lives
     T* target_ = nullptr;
 };
 

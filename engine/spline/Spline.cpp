@@ -311,8 +311,16 @@ double Spline::projectNear(Vec3 position, double hint) const {
         std::min(static_cast<size_t>(std::max<std::ptrdiff_t>(after - table_.begin() - 1, 0)), steps - 1);
     double seedBest = 0;
     float seedSq = -1;
-    scanSteps(at > 0 ? at - 1 : 0, std::min(at + 2, steps), position, 0, total, seedBest, seedSq, kAnywhere);
-    if (double best = 0; projectOnGrid(position, seedSq, best)) {
+    Seeds seeds;
+    seeds.first = at > 0 ? at - 1 : 0;
+    seeds.count = std::min(at + 2, steps) - seeds.first;
+    for (size_t k = 0; k < seeds.count; ++k) {
+        seeds.measured[k] = measureStep(seeds.first + k, position, 0, total, seeds.sq[k], seeds.along[k]);
+        if (seeds.measured[k]) {
+            keepCloser(seeds.sq[k], seeds.along[k], seedBest, seedSq);
+        }
+    }
+    if (double best = 0; projectOnGrid(position, seedSq, seeds, best)) {
         return best / total;
     }
     double best = 0;
@@ -380,7 +388,7 @@ int Spline::StepGrid::row(float z) const {
     return t < 0 ? 0 : t >= static_cast<float>(rows) ? rows - 1 : static_cast<int>(t);
 }
 
-bool Spline::projectOnGrid(Vec3 position, float seedSq, double& best) const {
+bool Spline::projectOnGrid(Vec3 position, float seedSq, const Seeds& seeds, double& best) const {
     if (grid_.start.empty() || !(seedSq >= 0) || !std::isfinite(position.x) || !std::isfinite(position.y) ||
         !std::isfinite(position.z)) {
         return false;
@@ -413,10 +421,19 @@ bool Spline::projectOnGrid(Vec3 position, float seedSq, double& best) const {
     float bestSq = -1;
     best = 0;
     for (size_t k = 0; k < count; ++k) {
-        if (k > 0 && near[k] == near[k - 1]) {
+        size_t i = near[k];
+        if (k > 0 && i == near[k - 1]) {
             continue;
         }
-        scanStep(near[k], position, 0, total, best, bestSq, seedSq);
+        if (size_t seed = i - seeds.first; i >= seeds.first && seed < seeds.count) {
+            // Measured for the seed already: the same test, then the same numbers.
+            if (seeds.measured[seed] &&
+                !(lowerBoundSq(steps_[i].lo, steps_[i].hi, position) * kChunkShrink > seedSq)) {
+                keepCloser(seeds.sq[seed], seeds.along[seed], best, bestSq);
+            }
+            continue;
+        }
+        scanStep(i, position, 0, total, best, bestSq, seedSq);
     }
     return true;
 }
@@ -438,14 +455,23 @@ inline void Spline::scanStep(size_t i, Vec3 position, double lo, double hi, doub
     if (lowerBoundSq(s.lo, s.hi, position) * kChunkShrink > within) {
         return;
     }
-    float t = clamp01(dot(position - s.from, s.chord) / s.chordSq);
-    double along = std::clamp(s.distance + t * s.span, lo, hi);
-    Vec3 onPath = s.from + s.chord * static_cast<float>((along - s.distance) / s.span);
-    float sq = (position - onPath).lengthSquared();
-    if (bestSq < 0 || sq < bestSq) {
-        bestSq = sq;
-        best = along;
+    float sq = 0;
+    double along = 0;
+    measureStep(i, position, lo, hi, sq, along);
+    keepCloser(sq, along, best, bestSq);
+}
+
+inline bool Spline::measureStep(size_t i, Vec3 position, double lo, double hi, float& sq,
+                                double& along) const {
+    const Step& s = steps_[i];
+    if (s.end < lo || s.distance > hi || s.span <= 0) {
+        return false;
     }
+    float t = clamp01(dot(position - s.from, s.chord) / s.chordSq);
+    along = std::clamp(s.distance + t * s.span, lo, hi);
+    Vec3 onPath = s.from + s.chord * static_cast<float>((along - s.distance) / s.span);
+    sq = (position - onPath).lengthSquared();
+    return true;
 }
 
 } // namespace lf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -97,7 +98,17 @@ private:
     void buildGrid();
     // What the chunk scan of projectNear finds, from the grid; false where the neighbourhood of
     // the position is too wide for the grid to help.
-    bool projectOnGrid(Vec3 position, float seedSq, double& best) const;
+    // The steps around a projection's hint, measured once for the seed and again wanted when the
+    // grid's candidates are scanned.
+    struct Seeds {
+        static constexpr size_t kMax = 3;
+        size_t first = 0;
+        size_t count = 0;
+        std::array<bool, kMax> measured{};
+        std::array<float, kMax> sq{};
+        std::array<double, kMax> along{};
+    };
+    bool projectOnGrid(Vec3 position, float seedSq, const Seeds& seeds, double& best) const;
     // Closest point of table steps first..last-1 within lo..hi; keeps the earliest of equals.
     // Steps whose bounds lie farther than a distance squared of `within` hold no point as close
     // and are passed over.
@@ -107,6 +118,16 @@ private:
     // vectors through memory, which stalls the hot loops.
     [[gnu::always_inline]] inline void scanStep(size_t i, Vec3 position, double lo, double hi, double& best,
                                                 float& bestSq, float within) const;
+    // The closest point of step i (its distance squared and where it lies), for a step that holds
+    // some of lo..hi and has a length; false for any other.
+    [[gnu::always_inline]] inline bool measureStep(size_t i, Vec3 position, double lo, double hi, float& sq,
+                                                   double& along) const;
+    static void keepCloser(float sq, double along, double& best, float& bestSq) {
+        if (bestSq < 0 || sq < bestSq) {
+            bestSq = sq;
+            best = along;
+        }
+    }
     static float lowerBoundSq(Vec3 lo, Vec3 hi, Vec3 position) {
         Vec3 below = lo - position;
         Vec3 above = position - hi;
