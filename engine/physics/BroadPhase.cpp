@@ -120,9 +120,49 @@ void BroadPhase::keep(uint32_t i, const Item& item) {
         k.trigger = item.isTrigger;
         return;
     }
+    if (where == Place::Grid && k.place == Place::Grid && k.trigger == item.isTrigger) {
+        shift(i, range);
+        return;
+    }
     unplace(i);
     k.trigger = item.isTrigger;
     place(i, where, range);
+}
+
+void BroadPhase::shift(uint32_t i, const CellRange& to) {
+    // A shape on the move mostly keeps some of its cells: it leaves only those it no longer
+    // reaches and joins only the new ones (a cell's order of items means nothing).
+    Kept& k = kept_[i];
+    const CellRange from = k.range;
+    auto holds = [](const CellRange& r, int x, int z) {
+        return x >= r.x0 && x <= r.x1 && z >= r.z0 && z <= r.z1;
+    };
+    uint32_t trigger = k.trigger ? 1 : 0;
+    for (int x = from.x0; x <= from.x1; ++x) {
+        for (int z = from.z0; z <= from.z1; ++z) {
+            if (holds(to, x, z)) {
+                continue;
+            }
+            Cell& cell = cells_[static_cast<size_t>(findCell(x, z))];
+            auto at = std::find(cell.items.begin(), cell.items.end(), i);
+            *at = cell.items.back();
+            cell.items.pop_back();
+            cell.triggers -= trigger;
+        }
+    }
+    for (int x = to.x0; x <= to.x1; ++x) {
+        for (int z = to.z0; z <= to.z1; ++z) {
+            if (holds(from, x, z)) {
+                continue;
+            }
+            Cell& cell = cells_[cellAt(x, z)];
+            cell.items.push_back(i);
+            cell.triggers += trigger;
+        }
+    }
+    entries_ += static_cast<size_t>(cellCount(to.x0, to.z0, to.x1, to.z1));
+    entries_ -= static_cast<size_t>(cellCount(from.x0, from.z0, from.x1, from.z1));
+    k.range = to;
 }
 
 void BroadPhase::countTriggers(const CellRange& range, int change) {

@@ -63,6 +63,8 @@ private:
     void keep(uint32_t i, const Item& item);
     void countTriggers(const CellRange& range, int change);
     void unplace(uint32_t i);
+    // Moves item i, held in the grid, to the cells of `to`.
+    void shift(uint32_t i, const CellRange& to);
     void place(uint32_t i, Place where, CellRange range);
     // The cell's index in cells_, made if missing; -1 from findCell when missing.
     uint32_t cellAt(int x, int z);
