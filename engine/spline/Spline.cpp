@@ -80,6 +80,39 @@ void Spline::setPoints(std::vector<Vec3> points, bool closed) {
     buildTable();
     buildChunks();
     buildGrid();
+    buildBuckets();
+}
+
+void Spline::buildBuckets() {
+    buckets_.clear();
+    bucketScale_ = 0;
+    double total = table_.empty() ? 0 : table_.back().distance;
+    if (!(total > 0) || !std::isfinite(total)) {
+        return;
+    }
+    size_t count = table_.size();
+    bucketScale_ = static_cast<double>(count) / total;
+    for (size_t b = 0; b < count; ++b) {
+        double start = static_cast<double>(b) / bucketScale_;
+        auto after = std::upper_bound(table_.begin(), table_.end(), start,
+                                      [](double d, const TablePoint& p) { return d < p.distance; });
+        buckets_.push_back(static_cast<uint32_t>(after - table_.begin()));
+    }
+}
+
+size_t Spline::firstAfter(double along) const {
+    size_t g = 0;
+    if (double b = along * bucketScale_; !buckets_.empty() && b >= 0) {
+        g = b < static_cast<double>(buckets_.size()) ? buckets_[static_cast<size_t>(b)] : table_.size();
+    }
+    // Whatever the guess, these walks end where the binary search would.
+    while (g > 0 && along < table_[g - 1].distance) {
+        --g;
+    }
+    while (g < table_.size() && !(along < table_[g].distance)) {
+        ++g;
+    }
+    return g;
 }
 
 int Spline::segmentCount() const {
@@ -233,10 +266,9 @@ SplineSample Spline::evaluate(double percent, bool withUp) const {
     }
     double total = table_.back().distance;
     double along = sample.percent * total;
-    auto after = std::upper_bound(table_.begin(), table_.end(), along,
-                                  [](double d, const TablePoint& p) { return d < p.distance; });
-    size_t i = static_cast<size_t>(std::clamp<std::ptrdiff_t>(
-        after - table_.begin() - 1, 0, static_cast<std::ptrdiff_t>(table_.size()) - 2));
+    auto after = static_cast<std::ptrdiff_t>(firstAfter(along));
+    size_t i = static_cast<size_t>(
+        std::clamp<std::ptrdiff_t>(after - 1, 0, static_cast<std::ptrdiff_t>(table_.size()) - 2));
     Vec3 derivative;
     sampleBetween(i, along - table_[i].distance, sample.position, derivative);
     Vec3 forward = derivative.normalized();
@@ -304,11 +336,9 @@ double Spline::projectNear(Vec3 position, double hint) const {
     // a point as close is scanned in path order, which keeps the earliest of equally close points,
     // as a scan of the whole path does.
     double along = std::clamp(hint, 0.0, 1.0) * total;
-    auto after = std::upper_bound(table_.begin(), table_.end(), along,
-                                  [](double d, const TablePoint& p) { return d < p.distance; });
+    auto after = static_cast<std::ptrdiff_t>(firstAfter(along));
     size_t steps = table_.size() - 1;
-    size_t at =
-        std::min(static_cast<size_t>(std::max<std::ptrdiff_t>(after - table_.begin() - 1, 0)), steps - 1);
+    size_t at = std::min(static_cast<size_t>(std::max<std::ptrdiff_t>(after - 1, 0)), steps - 1);
     double seedBest = 0;
     float seedSq = -1;
     Seeds seeds;

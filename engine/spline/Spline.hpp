@@ -96,6 +96,10 @@ private:
     void buildTable();
     void buildChunks();
     void buildGrid();
+    void buildBuckets();
+    // The first table point lying past `along` (table_.size() if none): what a binary search of
+    // the table finds, from a guess kept per stretch of the path.
+    size_t firstAfter(double along) const;
     // What the chunk scan of projectNear finds, from the grid; false where the neighbourhood of
     // the position is too wide for the grid to help.
     // The steps around a projection's hint, measured once for the seed and again wanted when the
@@ -147,6 +151,8 @@ private:
     std::vector<Step> steps_;
     std::vector<Chunk> chunks_;
     StepGrid grid_;
+    std::vector<uint32_t> buckets_; // a guess at firstAfter for each equal stretch of the path
+    double bucketScale_ = 0;        // buckets per unit of distance
 };
 
 } // namespace lf
