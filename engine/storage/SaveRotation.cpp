@@ -12,17 +12,6 @@ namespace lf {
 
 namespace {
 
-// Swaps what two names in one folder stand for, atomically; the browser's file system has no such
-// call, so its saves always take the fresh file.
-bool exchange(const std::filesystem::path& a, const std::filesystem::path& b) {
-#ifdef __EMSCRIPTEN__
-    errno = ENOSYS;
-    return false;
-#else
-    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
-#endif
-}
-
 bool unsupported(int error) {
     return error == EINVAL || error == ENOSYS || error == ENOTSUP;
 }
@@ -31,12 +20,26 @@ bool unsupported(int error) {
 
 SaveRotation::SaveRotation(std::filesystem::path target, std::filesystem::path backup,
                            std::filesystem::path temporary)
-    : target_(std::move(target)), backup_(std::move(backup)), temporary_(std::move(temporary)) {}
+    : folderPath_(target.parent_path()), target_(target.filename().string()),
+      backup_(backup.filename().string()), temporary_(temporary.filename().string()) {}
 
 SaveRotation::~SaveRotation() {
-    if (spare_.valid() && stands(temporary_, spare_)) {
-        ::unlink(temporary_.c_str());
+    if (folder_.valid() && spare_.valid() && stands(temporary_, spare_)) {
+        ::unlinkat(folder_.get(), temporary_.c_str(), 0);
     }
+}
+
+// Swaps what two names in the folder stand for, atomically; the browser's file system has no such
+// call, so its saves always take the fresh file.
+bool SaveRotation::exchange(const std::string& a, const std::string& b) const {
+#ifdef __EMSCRIPTEN__
+    (void)a;
+    (void)b;
+    errno = ENOSYS;
+    return false;
+#else
+    return ::renameat2(folder_.get(), a.c_str(), folder_.get(), b.c_str(), RENAME_EXCHANGE) == 0;
+#endif
 }
 
 bool SaveRotation::identify(Held& file) {
@@ -50,18 +53,19 @@ bool SaveRotation::identify(Held& file) {
     return true;
 }
 
-bool SaveRotation::stands(const std::filesystem::path& name, const Held& file) const {
+bool SaveRotation::stands(const std::string& name, const Held& file) const {
     struct stat info {};
-    return ::lstat(name.c_str(), &info) == 0 && static_cast<uint64_t>(info.st_dev) == file.device &&
+    return ::fstatat(folder_.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           static_cast<uint64_t>(info.st_dev) == file.device &&
            static_cast<uint64_t>(info.st_ino) == file.inode;
 }
 
 bool SaveRotation::makeSpare() {
     // Whatever stands at the temporary's name is not ours: removed, never opened.
-    ::unlink(temporary_.c_str());
+    ::unlinkat(folder_.get(), temporary_.c_str(), 0);
     Held spare;
-    spare.fd =
-        FileDescriptor(::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    spare.fd = FileDescriptor(::openat(folder_.get(), temporary_.c_str(),
+                                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!spare.valid() || !identify(spare)) {
         return false;
     }
@@ -89,7 +93,7 @@ bool SaveRotation::fill(Held& file, std::span<const uint8_t> bytes) {
 }
 
 bool SaveRotation::write(std::span<const uint8_t> bytes) {
-    if (!exchangeWorks_ || !current_.valid() || !previous_.valid()) {
+    if (!exchangeWorks_ || !folder_.valid() || !current_.valid() || !previous_.valid()) {
         return false;
     }
     // Something else at a name since the last save (a person's edit, a planted link) means the
@@ -137,9 +141,12 @@ void SaveRotation::adopt(FileDescriptor fd, uint64_t replacedDevice, uint64_t re
     }
     // The fresh write went through the temporary's name, which the spare no longer holds.
     spare_ = {};
+    // The folder the fresh file was written in, which may have been made again since.
+    folder_ = FileDescriptor(::open(folderPath_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 void SaveRotation::forget() {
+    folder_ = {};
     current_ = {};
     previous_ = {};
     spare_ = {};

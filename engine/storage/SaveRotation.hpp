@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 
 #include "engine/storage/FileDescriptor.hpp"
 
@@ -15,7 +16,7 @@ namespace lf {
 // ".bak" the next spare. No generation is ever written in place, so a save that fails or is
 // killed leaves the file and its ".bak" as they were (or the new file with an older ".bak").
 // Making and renaming a fresh file costs the disk's journal an inode each time; this costs two
-// renames in place.
+// renames in place, named from the folder held open rather than walked to from the root.
 class SaveRotation {
 public:
     SaveRotation(std::filesystem::path target, std::filesystem::path backup, std::filesystem::path temporary);
@@ -46,12 +47,16 @@ private:
 
     bool makeSpare();
     bool fill(Held& file, std::span<const uint8_t> bytes);
-    bool stands(const std::filesystem::path& name, const Held& file) const;
+    // name is one of the three names below, inside the folder held open.
+    bool stands(const std::string& name, const Held& file) const;
+    bool exchange(const std::string& a, const std::string& b) const;
     static bool identify(Held& file);
 
-    std::filesystem::path target_;
-    std::filesystem::path backup_;
-    std::filesystem::path temporary_;
+    std::filesystem::path folderPath_;
+    std::string target_;
+    std::string backup_;
+    std::string temporary_;
+    FileDescriptor folder_;
     Held current_;
     Held previous_;
     Held spare_;
