@@ -1,7 +1,7 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,7 +38,8 @@ public:
     void setFloat(int slot, float value) {
         if (slot >= 0 && slot == speedSlot_) {
             // The walk's speed is set every frame, mostly to what it was: the list is left alone then.
-            if (speedFactorSet_ && std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(speedFactor_)) {
+            // Compared bit for bit; the browser's C++ library has no std::bit_cast.
+            if (speedFactorSet_ && std::memcmp(&value, &speedFactor_, sizeof value) == 0) {
                 return;
             }
             speedFactor_ = value;
