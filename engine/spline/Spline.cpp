@@ -32,10 +32,22 @@ float knotStep(Vec3 a, Vec3 b) {
     return std::max(std::sqrt(distance(a, b)), kMinKnotStep);
 }
 
+// x, y, z and an unused zero, worked on side by side: each lane is the same single-precision
+// arithmetic as a Vec3's, so the numbers do not change.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes lanes(Vec3 v) {
+    return Lanes{v.x, v.y, v.z, 0};
+}
+
+Vec3 vec3(Lanes l) {
+    return {l[0], l[1], l[2]};
+}
+
 // One blend of the Barry-Goldman pyramid, carrying its derivative along.
 struct Blend {
-    Vec3 value;
-    Vec3 slope;
+    Lanes value;
+    Lanes slope;
 };
 
 // span is tb - ta, worked out once per segment. Inlined: six of these make a sample.
@@ -161,14 +173,16 @@ void Spline::segmentAt(int segment, float u, Vec3& position, Vec3& derivative) c
     const Segment& g = segments_[static_cast<size_t>(segment)];
     float t = g.t1 + (g.t2 - g.t1) * u;
 
-    Blend a1 = blend({g.p0, {}}, {g.p1, {}}, 0, g.t1, g.a1, t);
-    Blend a2 = blend({g.p1, {}}, {g.p2, {}}, g.t1, g.t2, g.a2, t);
-    Blend a3 = blend({g.p2, {}}, {g.p3, {}}, g.t2, g.t3, g.a3, t);
+    Lanes none{};
+    Lanes p0 = lanes(g.p0), p1 = lanes(g.p1), p2 = lanes(g.p2), p3 = lanes(g.p3);
+    Blend a1 = blend({p0, none}, {p1, none}, 0, g.t1, g.a1, t);
+    Blend a2 = blend({p1, none}, {p2, none}, g.t1, g.t2, g.a2, t);
+    Blend a3 = blend({p2, none}, {p3, none}, g.t2, g.t3, g.a3, t);
     Blend b1 = blend(a1, a2, 0, g.t2, g.b1, t);
     Blend b2 = blend(a2, a3, g.t1, g.t3, g.b2, t);
     Blend c = blend(b1, b2, g.t1, g.t2, g.c, t);
-    position = c.value;
-    derivative = c.slope;
+    position = vec3(c.value);
+    derivative = vec3(c.slope);
 }
 
 void Spline::buildTable() {
