@@ -3,7 +3,8 @@
 namespace lf {
 
 Quat Quat::angleAxis(float degrees, Vec3 axis) {
-    Vec3 n = axis.normalized();
+    // A unit axis (fromEuler's three) comes out of normalizing as it went in: x / 1 is x.
+    Vec3 n = axis.lengthSquared() == 1 ? axis : axis.normalized();
     float half = degrees * kDegToRad * 0.5f;
     // No turn (a flat walker's pitch and roll) needs no sine: sin(±0) is ±0 and cos(±0) is 1.
     float s = half == 0 ? half : std::sin(half);
