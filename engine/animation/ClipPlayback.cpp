@@ -72,6 +72,48 @@ void ClipPlayback::advance(double clipSeconds, Component& player) {
     if (!playing_ || !clip_) {
         return;
     }
+    if (clip_->events.empty() && clip_->tracks.empty()) {
+        movePlayhead(clipSeconds, *clip_);
+        return;
+    }
+    advanceAndDeliver(clipSeconds, player);
+}
+
+void ClipPlayback::movePlayhead(double clipSeconds, const AnimationClip& clip) {
+    // What advanceAndDeliver does to the playhead, for a clip with nothing to fire or set on the
+    // way (an enemy's walk, whose pose waits for a drawn frame): the same sums in the same order.
+    double step = std::max(clipSeconds, 0.0);
+    double length = std::max(static_cast<double>(clip.lengthSeconds), 0.0);
+    atStart_ = false;
+    double to = time_ + step;
+    bool ends = false;
+    if (to < length) {
+        // within the clip
+    } else if (!clip.loop || length <= 0) {
+        to = length;
+        ends = true;
+    } else {
+        to -= length;
+        for (int loops = 0; to >= length; ++loops) {
+            if (loops == kMaxLoopsPerAdvance) {
+                to = std::fmod(to, length);
+                break;
+            }
+            to -= length;
+        }
+    }
+    time_ = to;
+    playedSeconds_ = ends ? length : playedSeconds_ + step;
+    poseDue_ = !clip.poseTracks.empty();
+    if (ends) {
+        playing_ = false;
+    }
+}
+
+void ClipPlayback::advanceAndDeliver(double clipSeconds, Component& player) {
+    if (!playing_ || !clip_) {
+        return;
+    }
     // The player's own clip list keeps the clip alive; objects are released only at the end of the
     // frame, except through an immediate destroy, which only an event could cause (see below).
     const AnimationClip* clip = clip_.get();
@@ -85,7 +127,7 @@ void ClipPlayback::advance(double clipSeconds, Component& player) {
     due.clear();
     bool ends = false;
 
-    // Most clips (an enemy's walk) have no events: their advance is the playhead's arithmetic.
+    // A clip with tracks but no events skips the event walk.
     bool events = !clip->events.empty();
     if (to < length) {
         if (events) {

@@ -37,6 +37,9 @@ private:
     void collect(const AnimationClip& clip, double from, double to, bool includeFrom,
                  std::vector<const AnimationEvent*>& due) const;
     bool interrupted(uint64_t generation, const Component& player) const;
+    void movePlayhead(double clipSeconds, const AnimationClip& clip);
+    // The advance of a clip with events or tracks; out of line, so the plain walk's stays small.
+    [[gnu::noinline]] void advanceAndDeliver(double clipSeconds, Component& player);
     static void deliver(std::string_view function, Component& player);
 
     std::shared_ptr<const AnimationClip> clip_;
