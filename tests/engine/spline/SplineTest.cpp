@@ -76,19 +76,16 @@ TEST(Spline, ClosedCircleRoundTrips) {
     EXPECT_GT(ring.evaluate(0).forward.x, 0.99f);
 }
 
+// Legs that run side by side and a loop that passes near its own start (closed).
+std::vector<Vec3> windingLoop() {
+    return {{0, 0, 0},  {0, 0, 10}, {1, 0, 11}, {2, 0, 10},     {2, 0, 0},
+            {3, 0, -1}, {4, 0, 0},  {4, 0, 10}, {0.5f, 0, 0.5f}};
+}
+
 TEST(Spline, ProjectionOnAWindingPathFindsTheGloballyClosestPoint) {
     // Legs that run side by side and a loop that passes near its own start: a search that looks
     // only near the likely answer would land on the wrong leg.
-    Spline path({{0, 0, 0},
-                 {0, 0, 10},
-                 {1, 0, 11},
-                 {2, 0, 10},
-                 {2, 0, 0},
-                 {3, 0, -1},
-                 {4, 0, 0},
-                 {4, 0, 10},
-                 {0.5f, 0, 0.5f}},
-                true);
+    Spline path(windingLoop(), true);
     std::vector<Vec3> dense;
     constexpr int kDense = 20000;
     for (int i = 0; i <= kDense; ++i) {
@@ -122,15 +119,7 @@ TEST(Spline, ProjectionNearAHintIsTheWholeSearchs) {
          {9.2f, 0, 22},
          {9.2f, 0, 12},
          {8.1f, 0, 9.5f}},
-        {{0, 0, 0},
-         {0, 0, 10},
-         {1, 0, 11},
-         {2, 0, 10},
-         {2, 0, 0},
-         {3, 0, -1},
-         {4, 0, 0},
-         {4, 0, 10},
-         {0.5f, 0, 0.5f}},
+        windingLoop(),
         {{0, 0, 0}, {0, 0, 0.3f}, {0.2f, 0, 0.3f}, {0.2f, 0, 0}},
     };
     std::mt19937 rng(5);
