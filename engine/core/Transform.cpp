@@ -19,7 +19,7 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(Quat world) {
     localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world;
-    touch();
+    touchTurn();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -61,13 +61,14 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent_) {
         parent_->children_.push_back(this);
     }
-    touch();
+    touchTurn();
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
         auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        touchTurn();
     }
     owner_.hierarchyActivityChanged(wasActive);
 }
@@ -79,7 +80,7 @@ void Transform::detachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
-    touch();
+    touchTurn();
 }
 
 int Transform::siblingIndex() const {
@@ -115,6 +116,13 @@ bool Transform::changedSince(uint64_t tick) const {
         }
     }
     return false;
+}
+
+bool Transform::turnedSince(uint64_t tick) const {
+    if (turnStamp_ > tick) {
+        return true;
+    }
+    return parent_ && parent_->changedSince(tick);
 }
 
 bool Transform::isChildOf(const Transform& other) const {

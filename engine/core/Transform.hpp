@@ -29,12 +29,12 @@ public:
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q) {
         localRotation_ = q;
-        touch();
+        touchTurn();
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
-        touch();
+        touchTurn();
     }
     Vec3 localEulerAngles() const { return localRotation_.toEuler(); }
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::fromEuler(degrees)); }
@@ -58,6 +58,13 @@ public:
         }
         return p;
     }
+    // transformPoint in two halves, for callers that keep the first: this transform's own turn and
+    // scale of a local point, then its position and the parents' poses on top.
+    Vec3 turnPoint(Vec3 local) const { return localRotation_ * scale(localScale_, local); }
+    Vec3 placeTurnedPoint(Vec3 turned) const {
+        Vec3 p = turned + localPosition_;
+        return parent_ ? parent_->transformPoint(p) : p;
+    }
     Vec3 inverseTransformPoint(Vec3 world) const;
 
     Transform* parent() const { return parent_; }
@@ -73,6 +80,9 @@ public:
     bool isChildOf(const Transform& other) const;
     // True when this transform or one of its parents changed after the given pose-clock tick.
     bool changedSince(uint64_t tick) const;
+    // The same, but leaving out this transform's own local position: true when its rotation, scale
+    // or parent, or any pose of a parent, changed after the tick.
+    bool turnedSince(uint64_t tick) const;
 
 private:
     friend class GameObject;
@@ -80,6 +90,8 @@ private:
     void detachFromParent();
     // Stamps this transform with the next pose-clock tick.
     void touch() { stamp_ = clock_.tick(); }
+    // The same for a change of more than the local position.
+    void touchTurn() { stamp_ = turnStamp_ = clock_.tick(); }
 
     GameObject& owner_;
     PoseClock& clock_; // the owner's engine's, kept at hand for touch()
@@ -89,6 +101,7 @@ private:
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
     uint64_t stamp_ = 0;
+    uint64_t turnStamp_ = 0; // the last stamp that was not a local position's alone
 };
 
 } // namespace lf

@@ -11,7 +11,7 @@ public:
     BoxCollider() = default;
     BoxCollider(Vec3 center, Vec3 size) : center_(center), size_(size) {}
 
-    Vec3 center() const { return center_; }
+    Vec3 center() const override { return center_; }
     void setCenter(Vec3 center) {
         center_ = center;
         shapeChanged();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 namespace lf {
@@ -16,11 +17,19 @@ const std::string& Collider::tag() const {
 }
 
 const WorldShape& Collider::placedShape() const {
-    if (!placedValid_ || transform().changedSince(placedAt_)) {
+    const Transform& t = transform();
+    if (placedValid_ && !t.changedSince(placedAt_)) {
+        return placed_;
+    }
+    // An enemy's march moves its position alone: the turn of the center and the shape's size stay.
+    if (placedValid_ && !t.turnedSince(placedAt_)) {
+        placed_.center = t.placeTurnedPoint(placedTurn_);
+    } else {
         placed_ = worldShape();
-        placedAt_ = engine().poseClock().now();
+        placedTurn_ = t.turnPoint(center());
         placedValid_ = true;
     }
+    placedAt_ = engine().poseClock().now();
     return placed_;
 }
 

@@ -25,6 +25,8 @@ public:
     bool compareTag(std::string_view tag) const { return this->tag() == tag; }
     // The shape placed in the world from the object's current transform.
     virtual WorldShape worldShape() const = 0;
+    // The shape's middle in the object's local space.
+    virtual Vec3 center() const = 0;
     // The same, kept from the last call until this object, a parent or the collider's own shape
     // changes.
     const WorldShape& placedShape() const;
@@ -46,6 +48,9 @@ private:
     void leaveWorld();
 
     mutable WorldShape placed_;
+    // The local center turned and scaled by the object's own pose: while only the object's local
+    // position moves, the placed shape keeps all but its center, which is this moved and placed.
+    mutable Vec3 placedTurn_;
     mutable uint64_t placedAt_ = 0; // pose-clock tick the shape was placed at
     mutable bool placedValid_ = false;
 

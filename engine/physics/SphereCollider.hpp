@@ -10,7 +10,7 @@ public:
     SphereCollider() = default;
     SphereCollider(Vec3 center, float radius) : center_(center), radius_(radius) {}
 
-    Vec3 center() const { return center_; }
+    Vec3 center() const override { return center_; }
     void setCenter(Vec3 center) {
         center_ = center;
         shapeChanged();
