@@ -25,8 +25,11 @@ void Transform::setRotation(Quat world) {
 Vec3 Transform::lossyScale() const {
     // The root's scale first, then each child's, as the product from the root down always was;
     // without recursion for the usual few levels.
+    if (!parent_) {
+        return localScale_;
+    }
     constexpr int kLevels = 16;
-    std::array<const Transform*, kLevels> chain{};
+    std::array<const Transform*, kLevels> chain; // filled below as far as it is read
     int n = 0;
     for (const Transform* t = this; t; t = t->parent_) {
         if (n == kLevels) {
@@ -107,22 +110,6 @@ Transform* Transform::find(std::string_view name) const {
         }
     }
     return nullptr;
-}
-
-bool Transform::changedSince(uint64_t tick) const {
-    for (const Transform* t = this; t; t = t->parent_) {
-        if (t->stamp_ > tick) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool Transform::turnedSince(uint64_t tick) const {
-    if (turnStamp_ > tick) {
-        return true;
-    }
-    return parent_ && parent_->changedSince(tick);
 }
 
 bool Transform::isChildOf(const Transform& other) const {

@@ -79,10 +79,20 @@ public:
     Transform* find(std::string_view name) const;
     bool isChildOf(const Transform& other) const;
     // True when this transform or one of its parents changed after the given pose-clock tick.
-    bool changedSince(uint64_t tick) const;
+    // Inline, as every collider asks both every step.
+    bool changedSince(uint64_t tick) const {
+        for (const Transform* t = this; t; t = t->parent_) {
+            if (t->stamp_ > tick) {
+                return true;
+            }
+        }
+        return false;
+    }
     // The same, but leaving out this transform's own local position: true when its rotation, scale
     // or parent, or any pose of a parent, changed after the tick.
-    bool turnedSince(uint64_t tick) const;
+    bool turnedSince(uint64_t tick) const {
+        return turnStamp_ > tick || (parent_ && parent_->changedSince(tick));
+    }
 
 private:
     friend class GameObject;
