@@ -389,6 +389,10 @@ void DataFolder::writeAtFrameEnd(std::string_view name, std::span<const uint8_t>
 }
 
 bool DataFolder::flushPending() {
+    // Called every frame: most frames change nothing.
+    if (pendingCount_ == 0) {
+        return true;
+    }
     bool ok = true;
     for (auto& [name, pending] : pending_) {
         if (pending.waiting) {
